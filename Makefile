@@ -1,0 +1,40 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+PRESET ?= debug
+JOBS ?= $(shell nproc)
+BUILD_DIR = build/$(PRESET)
+TWINDLE = $(BUILD_DIR)/src/app/twindle
+FORMAT_FILES = $(shell git ls-files '*.h' '*.cpp' 2>/dev/null)
+
+.PHONY: deps configure build run test bench bench-smoke format format-check clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then cmake --preset $(PRESET) >/dev/null; fi
+
+build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: build
+	@$(TWINDLE) $(ARGS)
+
+test: build
+	@ctest --preset $(PRESET) -j $(JOBS)
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@bash scripts/run-benchmarks.sh build/release/bench $(BENCH_ARGS)
+
+# One quick pass over every benchmark, to prove they run; the figures mean nothing.
+bench-smoke:
+	@$(MAKE) --no-print-directory bench BENCH_ARGS=--benchmark_min_time=0.01
+
+format:
+	@clang-format -i $(FORMAT_FILES)
+
+format-check:
+	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format-check: clean"
+
+clean:
+	@rm -rf build

@@ -1,0 +1,15 @@
+# Every package here is installed by scripts/install-deps.sh.
+find_package(Threads REQUIRED)
+find_package(fmt CONFIG REQUIRED)
+find_package(spdlog CONFIG REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+
+if(NOT TWINDLE_FUZZ)
+  if(TWINDLE_BUILD_TESTS)
+    find_package(GTest CONFIG REQUIRED)
+  endif()
+  if(TWINDLE_BUILD_BENCHMARKS)
+    find_package(benchmark CONFIG REQUIRED)
+  endif()
+endif()

@@ -1,0 +1,139 @@
+#include "app/application.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string_view>
+
+#include <fmt/core.h>
+
+#include "app/version.h"
+#include "engine/data_folder.h"
+#include "engine/disk_file_system.h"
+#include "engine/engine.h"
+#include "engine/engine_clock.h"
+#include "engine/frame_runner.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/thread_pool.h"
+#include "engine/wall_clock.h"
+
+namespace twindle {
+
+namespace {
+
+constexpr int kFailure = 1;
+
+std::atomic<bool> stopRequested = false;
+
+void OnStopSignal(int signal) {
+  stopRequested = true;
+  // A second Ctrl+C ends a run that does not stop by itself.
+  std::signal(signal, SIG_DFL);
+}
+
+bool HasDisplay() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+std::uint64_t FreshSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) | device();
+}
+
+// Everything one run owns, declared in creation order: members are destroyed in reverse.
+struct Runtime {
+  Runtime(bool headless, const std::filesystem::path& dataFolder, std::uint64_t seed)
+      : store(files, dataFolder),
+        random(seed),
+        wallClock(headless ? static_cast<engine::IWallClock&>(headlessClock) : realClock),
+        engine(wallClock),
+        engineClock(MakeEngineClock(headless, wallClock)) {
+    headlessClock.Follow(engine.GetTime());
+  }
+
+  static std::unique_ptr<engine::IEngineClock> MakeEngineClock(bool headless,
+                                                               const engine::IWallClock& clock) {
+    if (headless) return std::make_unique<engine::VirtualEngineClock>();
+    return std::make_unique<engine::RealEngineClock>(clock);
+  }
+
+  engine::DiskFileSystem files;
+  engine::KeyValueStore store;
+  engine::RandomStreams random;
+  engine::ThreadPool workers;
+  engine::SystemWallClock realClock;
+  engine::HeadlessWallClock headlessClock{std::chrono::system_clock::now()};
+  engine::IWallClock& wallClock;
+  engine::Engine engine;
+  std::unique_ptr<engine::IEngineClock> engineClock;
+};
+
+}  // namespace
+
+Application::Application(LaunchOptions options) : options(std::move(options)) {}
+
+int Application::Run() {
+  if (!options.headless && !HasDisplay()) {
+    options.headless = true;
+    if (!options.frames) {
+      options.frames = kDemoFrames;
+      std::cout << fmt::format(
+                       "twindle: no display found, running headless for {} s of game time",
+                       kDemoFrames / static_cast<std::int64_t>(engine::Engine::kDefaultFrameRate))
+                << std::endl;
+    }
+  }
+  std::filesystem::path dataFolder;
+  try {
+    dataFolder = engine::ResolveDataFolder(options.dataDir);
+    engine::PrepareDataFolder(dataFolder);
+    engine::log::Configure({.filePath = dataFolder / "twindle.log"});
+  } catch (const std::exception& error) {
+    std::cerr << "twindle: " << error.what() << '\n';
+    return kFailure;
+  }
+  const int exitCode = RunPrepared(dataFolder);
+  engine::log::Flush();
+  return exitCode;
+}
+
+int Application::RunPrepared(const std::filesystem::path& dataFolder) {
+  const std::uint64_t seed = options.seed.value_or(FreshSeed());
+  engine::log::Info("Twindle {} starting: {}, seed <color=yellow>{}</color>, data in {}", kVersion,
+                    options.headless ? "headless" : "real time", seed, dataFolder.string());
+  Runtime runtime(options.headless, dataFolder, seed);
+
+  stopRequested = false;
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  engine::FrameRunner runner(
+      runtime.engine, *runtime.engineClock,
+      {.pacing = options.headless ? engine::FramePacing::None : engine::FramePacing::TargetRate,
+       .waitOnOutsideWork = options.headless,
+       .maxFrames = options.frames,
+       .stopRequested = &stopRequested});
+  const std::int64_t frames = runner.Run();
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+
+  if (options.frames) {
+    std::cout << fmt::format("frames {}, game time {:.3f} s", frames, runtime.engine.GetTime().time)
+              << std::endl;
+  }
+  // Workers may still post to the engine: stop them before anything they reach goes away.
+  runtime.workers.Shutdown();
+  engine::log::Info("Twindle stopped after {} frames", frames);
+  return 0;
+}
+
+}  // namespace twindle

@@ -1,0 +1,68 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/version.h"
+
+namespace twindle {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+struct Flags {
+  bool headless = false;
+  std::int64_t frames = 0;
+  std::uint64_t seed = 0;
+  std::string dataDir;
+};
+
+void Describe(CLI::App& app, Flags& flags) {
+  app.add_flag("--headless", flags.headless, "Run without a window");
+  app.add_option("--frames", flags.frames, "Stop after N frames")
+      ->check(CLI::PositiveNumber)
+      ->type_name("N");
+  app.add_option("--seed", flags.seed, "Seed of every random stream (default: a fresh one)")
+      ->check(CLI::NonNegativeNumber)
+      ->type_name("N");
+  app.add_option("--data-dir", flags.dataDir,
+                 "Folder for settings, saves and the log (default: $XDG_DATA_HOME/twindle)")
+      ->type_name("DIR");
+  app.set_version_flag("--version", std::string("twindle ") + kVersion);
+}
+
+LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
+  LaunchOptions options;
+  options.headless = flags.headless;
+  if (app.count("--frames") > 0) options.frames = flags.frames;
+  if (app.count("--seed") > 0) options.seed = flags.seed;
+  if (app.count("--data-dir") > 0) options.dataDir = flags.dataDir;
+  return options;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<char*> arguments) {
+  CLI::App app("Twindle: tap a half, then its other half.", "twindle");
+  Flags flags;
+  Describe(app, flags);
+  try {
+    app.parse(static_cast<int>(arguments.size()), arguments.data());
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return {};
+  } catch (const CLI::CallForVersion&) {
+    std::cout << app.version() << '\n';
+    return {};
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "twindle: " << error.what() << "\n\n" << app.help();
+    return {.exitCode = kUsageError};
+  }
+  return {.options = ToOptions(app, flags)};
+}
+
+}  // namespace twindle

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace twindle {
+
+struct LaunchOptions {
+  bool headless = false;
+  std::optional<std::int64_t> frames;
+  // None: a fresh seed is drawn and logged, so the run can be replayed with --seed.
+  std::optional<std::uint64_t> seed;
+  std::optional<std::filesystem::path> dataDir;
+};
+
+}  // namespace twindle

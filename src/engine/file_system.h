@@ -1,0 +1,41 @@
+#pragma once
+
+// Whole-file storage behind one interface, so tests can inject faults at any step.
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class FileSystemError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class IFileSystem {
+ public:
+  virtual ~IFileSystem() = default;
+
+  // The whole file, or nothing when it does not exist. Throws FileSystemError otherwise.
+  [[nodiscard]] virtual std::optional<std::string> ReadFile(const std::filesystem::path& path) = 0;
+  // Creates or truncates, writes everything and fsyncs the file before returning.
+  virtual void WriteFile(const std::filesystem::path& path, std::string_view contents) = 0;
+  // Replaces `to` atomically when it exists.
+  virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // A missing file is not an error.
+  virtual void Remove(const std::filesystem::path& path) = 0;
+  // Makes renames and removals inside the folder durable.
+  virtual void SyncFolder(const std::filesystem::path& folder) = 0;
+  virtual void CreateFolders(const std::filesystem::path& folder) = 0;
+  [[nodiscard]] virtual bool Exists(const std::filesystem::path& path) = 0;
+};
+
+// Write to "<path>.tmp", then rename over `path`: a reader sees the old file or the new one,
+// never a torn one. When a step fails, the temporary file is removed and the error rethrown.
+void WriteFileAtomically(IFileSystem& files, const std::filesystem::path& path,
+                         std::string_view contents);
+
+}  // namespace engine

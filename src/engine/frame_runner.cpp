@@ -1,0 +1,50 @@
+#include "engine/frame_runner.h"
+
+#include <chrono>
+#include <thread>
+
+namespace engine {
+
+FrameRunner::FrameRunner(Engine& engine, IEngineClock& clock, FrameRunnerDef def)
+    : engine(engine), clock(clock), def(def) {}
+
+std::int64_t FrameRunner::Run() {
+  std::int64_t framesRun = 0;
+  while (!ShouldStop(framesRun)) {
+    const MonotonicTime frameStart = engine.WallClock().Now();
+    RunFrame();
+    ++framesRun;
+    if (def.pacing == FramePacing::TargetRate) PaceFrame(frameStart);
+  }
+  return framesRun;
+}
+
+void FrameRunner::RunFrame() {
+  if (def.waitOnOutsideWork) WaitOnOutsideWork();
+  engine.Tick(clock.NextFrameDelta(engine.TargetFrameRate()));
+}
+
+bool FrameRunner::ShouldStop(std::int64_t framesRun) const {
+  if (def.maxFrames && framesRun >= *def.maxFrames) return true;
+  if (def.stopRequested != nullptr && def.stopRequested->load()) return true;
+  return engine.QuitRequested();
+}
+
+void FrameRunner::WaitOnOutsideWork() {
+  IWallClock& wallClock = engine.WallClock();
+  MainThreadQueue& queue = engine.MainQueue();
+  while (queue.Pending() == 0) {
+    const auto deadline = engine.OutsideWork().NextDeadline(wallClock.Now());
+    if (!deadline) return;
+    if (queue.WaitForPost(wallClock, *deadline)) return;
+    if (def.stopRequested != nullptr && def.stopRequested->load()) return;
+  }
+}
+
+void FrameRunner::PaceFrame(MonotonicTime frameStart) {
+  const auto frameLength = std::chrono::duration_cast<MonotonicClock::duration>(
+      std::chrono::duration<double>(1.0 / engine.TargetFrameRate()));
+  std::this_thread::sleep_until(frameStart + frameLength);
+}
+
+}  // namespace engine

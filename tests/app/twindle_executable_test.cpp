@@ -1,0 +1,80 @@
+// Runs the real twindle executable the way a player or a script would.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/process.h"
+#include "support/temp_data_folder.h"
+
+namespace {
+
+const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY"};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::stringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+TEST(TwindleExecutableTest, HeadlessFramesRunPrintsTheSummaryLine) {
+  support::TempDataFolder data;
+  const auto result = support::RunProcess({TWINDLE_EXECUTABLE, "--headless", "--frames", "600",
+                                           "--seed", "1", "--data-dir", data.Path().string()});
+
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "frames 600, game time 10.000 s\n");
+  const std::string log = ReadFile(data.Path() / "twindle.log");
+  EXPECT_NE(log.find("Twindle 0.1.0 starting: headless, seed <color=yellow>1</color>"),
+            std::string::npos)
+      << log;
+}
+
+TEST(TwindleExecutableTest, WithoutADisplayRunsAShortHeadlessDemo) {
+  support::TempDataFolder data;
+  const auto result =
+      support::RunProcess({TWINDLE_EXECUTABLE, "--data-dir", data.Path().string()}, kNoDisplay);
+
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "twindle: no display found, running headless for 5 s of game time\n"
+            "frames 300, game time 5.000 s\n");
+}
+
+TEST(TwindleExecutableTest, BadFlagPrintsUsageAndExitsTwo) {
+  const auto result = support::RunProcess({TWINDLE_EXECUTABLE, "--frames", "soon"});
+
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_TRUE(result.out.empty());
+  EXPECT_NE(result.err.find("--data-dir"), std::string::npos) << result.err;
+}
+
+TEST(TwindleExecutableTest, UnwritableDataFolderIsAClearErrorAtStart) {
+  support::TempDataFolder data;
+  const auto blocker = data.Path() / "file";
+  std::ofstream(blocker) << "not a folder";
+  const auto folder = blocker / "twindle";
+
+  const auto result = support::RunProcess(
+      {TWINDLE_EXECUTABLE, "--headless", "--frames", "1", "--data-dir", folder.string()});
+
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err.rfind("twindle: Data folder is not writable: " + folder.string(), 0), 0u)
+      << result.err;
+}
+
+TEST(TwindleExecutableTest, VersionAndHelpExitZero) {
+  const auto version = support::RunProcess({TWINDLE_EXECUTABLE, "--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "twindle 0.1.0\n");
+
+  const auto help = support::RunProcess({TWINDLE_EXECUTABLE, "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+}
+
+}  // namespace

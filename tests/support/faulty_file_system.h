@@ -1,0 +1,47 @@
+#pragma once
+
+// Wraps a real file system and breaks it at a chosen mutating step, to prove that storage code
+// survives errors and power loss at every point.
+
+#include <optional>
+
+#include "engine/file_system.h"
+
+namespace support {
+
+class FaultyFileSystem final : public engine::IFileSystem {
+ public:
+  // `inner` must outlive this object.
+  explicit FaultyFileSystem(engine::IFileSystem& inner) : inner(inner) {}
+
+  // Mutating step `step` (1-based, counted since construction) throws
+  // engine::FileSystemError("Injected fault at step <step>") and changes nothing.
+  void FailAtStep(int step) { failingStep = step; }
+  // Power loss after `step`: later steps silently change nothing, except that the first later
+  // WriteFile writes only the first half of its contents.
+  void StopAfterStep(int step) { lastStep = step; }
+  // Mutating steps asked for so far, failed and skipped ones included.
+  [[nodiscard]] int Steps() const { return steps; }
+
+  [[nodiscard]] std::optional<std::string> ReadFile(const std::filesystem::path& path) override;
+  void WriteFile(const std::filesystem::path& path, std::string_view contents) override;
+  void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  void Remove(const std::filesystem::path& path) override;
+  void SyncFolder(const std::filesystem::path& folder) override;
+  void CreateFolders(const std::filesystem::path& folder) override;
+  [[nodiscard]] bool Exists(const std::filesystem::path& path) override;
+
+ private:
+  enum class Outcome { Run, Skip };
+
+  // Counts the step; throws when it is the failing one.
+  [[nodiscard]] Outcome BeginStep();
+
+  engine::IFileSystem& inner;
+  int steps = 0;
+  std::optional<int> failingStep;
+  std::optional<int> lastStep;
+  bool tornWriteDone = false;
+};
+
+}  // namespace support

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "engine/engine_clock.h"
+#include "engine/frame_runner.h"
+#include "support/manual_executor.h"
+#include "support/manual_wall_clock.h"
+
+namespace support {
+
+// An engine on the virtual clock with a manual wall clock and manual workers: every frame is
+// exactly 1/60 s, nothing sleeps, nothing runs unless the test says so.
+class HeadlessEngine {
+ public:
+  HeadlessEngine();
+
+  // Frames through the real runner, so waits on outside work behave as in a headless run.
+  void RunFrames(std::int64_t count);
+
+  ManualWallClock wallClock;
+  ManualExecutor workers;
+  engine::Engine engine{wallClock};
+  engine::VirtualEngineClock engineClock;
+  engine::FrameRunner runner{engine, engineClock, {}};
+};
+
+}  // namespace support
