@@ -23,7 +23,8 @@ test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 
 bench:
-	@$(MAKE) --no-print-directory build PRESET=release
+	@$(MAKE) --no-print-directory configure PRESET=release
+	@cmake --build --preset release -j $(JOBS) --target benchmarks
 	@bash scripts/run-benchmarks.sh build/release/bench $(BENCH_ARGS)
 
 # One quick pass over every benchmark, to prove they run; the figures mean nothing.

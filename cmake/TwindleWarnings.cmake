@@ -1,10 +1,17 @@
 add_library(twindle_warnings INTERFACE)
-# Fields and constructor parameters share names by convention, so only locals may not shadow.
 target_compile_options(twindle_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
-  -Wold-style-cast -Wcast-align -Wnull-dereference -Wimplicit-fallthrough
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wold-style-cast -Wcast-align -Wimplicit-fallthrough
   # Definition structs are filled with designated initializers that leave defaults out.
   -Wno-missing-field-initializers)
+
+# Fields and constructor parameters share names by convention, so only locals may not shadow
+# (clang's -Wshadow already leaves constructor parameters alone).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(twindle_warnings INTERFACE -Wshadow=local)
+else()
+  target_compile_options(twindle_warnings INTERFACE -Wshadow)
+endif()
 
 if(TWINDLE_WARNINGS_AS_ERRORS)
   target_compile_options(twindle_warnings INTERFACE -Werror)

@@ -16,19 +16,22 @@ void MainThreadQueue::Post(std::function<void()> task) {
 }
 
 std::size_t MainThreadQueue::RunPending() {
-  std::deque<std::function<void()>> batch;
+  // Swapped with a member so that an idle frame neither allocates nor frees.
   {
     std::lock_guard lock(mutex);
-    batch.swap(tasks);
+    if (tasks.empty()) return 0;
+    running.swap(tasks);
   }
-  for (auto& task : batch) {
+  const std::size_t count = running.size();
+  for (auto& task : running) {
     try {
       task();
     } catch (const std::exception& error) {
       log::Error("Main-thread task failed: {}", error.what());
     }
   }
-  return batch.size();
+  running.clear();
+  return count;
 }
 
 bool MainThreadQueue::WaitForPost(IWallClock& clock, MonotonicTime deadline) {

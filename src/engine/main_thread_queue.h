@@ -32,6 +32,8 @@ class MainThreadQueue {
   mutable std::mutex mutex;
   std::condition_variable posted;
   std::deque<std::function<void()>> tasks;
+  // Main thread only: the batch RunPending is working through.
+  std::deque<std::function<void()>> running;
 };
 
 }  // namespace engine
