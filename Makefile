@@ -5,7 +5,7 @@ BUILD_DIR = build/$(PRESET)
 TWINDLE = $(BUILD_DIR)/src/app/twindle
 FORMAT_FILES = $(shell git ls-files '*.h' '*.cpp' 2>/dev/null)
 
-.PHONY: deps configure build run test bench bench-smoke format format-check clean
+.PHONY: deps configure build run test bench bench-smoke fuzz format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +30,10 @@ bench:
 # One quick pass over every benchmark, to prove they run; the figures mean nothing.
 bench-smoke:
 	@$(MAKE) --no-print-directory bench BENCH_ARGS=--benchmark_min_time=0.01
+
+# The libFuzzer build (clang-14): everything fuzz targets reach must build there too.
+fuzz:
+	@$(MAKE) --no-print-directory build PRESET=fuzz
 
 format:
 	@clang-format -i $(FORMAT_FILES)

@@ -113,8 +113,9 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
   Json root = Json::object();
-  for (const auto& [key, value] : values) {
-    std::visit([&](const auto& stored) { root[key] = stored; }, value);
+  // Not a structured binding: clang 14 cannot capture those in a lambda.
+  for (const auto& entry : values) {
+    std::visit([&](const auto& stored) { root[entry.first] = stored; }, entry.second);
   }
   // Doubles are written in their shortest exact form and integral ones keep a ".0", so every
   // value reads back bit for bit and with its type. Invalid UTF-8 is replaced, not thrown.
