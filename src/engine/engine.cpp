@@ -1,11 +1,12 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <exception>
+#include <string>
 #include <utility>
 
-#include "engine/log.h"
+#include "engine/logged_call.h"
 
 namespace engine {
 
@@ -13,6 +14,18 @@ namespace {
 
 std::size_t IndexOf(FramePhase phase) {
   return static_cast<std::size_t>(phase);
+}
+
+// "Frame phase Update" and the rest, made once so that running a hook formats nothing.
+const std::array<std::string, kFramePhases.size()>& PhaseLabels() {
+  static const auto labels = [] {
+    std::array<std::string, kFramePhases.size()> made;
+    for (const FramePhase phase : kFramePhases) {
+      made[IndexOf(phase)] = fmt::format("Frame phase {}", FramePhaseName(phase));
+    }
+    return made;
+  }();
+  return labels;
 }
 
 }  // namespace
@@ -73,11 +86,7 @@ void Engine::RunHooks(FramePhase phase) {
   for (std::size_t index = 0; index < count; ++index) {
     Hook& hook = phaseHooks[index];
     if (hook.removed) continue;
-    try {
-      hook.run();
-    } catch (const std::exception& error) {
-      log::Error("Frame phase {} failed: {}", FramePhaseName(phase), error.what());
-    }
+    CallLogged(PhaseLabels()[IndexOf(phase)], hook.run);
   }
   std::erase_if(phaseHooks, [](const Hook& hook) { return hook.removed; });
 }

@@ -11,10 +11,14 @@ FrameRunner::FrameRunner(Engine& engine, IEngineClock& clock, FrameRunnerDef def
 std::int64_t FrameRunner::Run() {
   std::int64_t framesRun = 0;
   while (!ShouldStop(framesRun)) {
-    const MonotonicTime frameStart = engine.WallClock().Now();
-    RunFrame();
+    if (def.pacing == FramePacing::None) {
+      RunFrame();
+    } else {
+      const MonotonicTime frameStart = engine.WallClock().Now();
+      RunFrame();
+      PaceFrame(frameStart);
+    }
     ++framesRun;
-    if (def.pacing == FramePacing::TargetRate) PaceFrame(frameStart);
   }
   return framesRun;
 }

@@ -1,9 +1,8 @@
 #include "engine/main_thread_queue.h"
 
-#include <exception>
 #include <utility>
 
-#include "engine/log.h"
+#include "engine/logged_call.h"
 
 namespace engine {
 
@@ -23,13 +22,8 @@ std::size_t MainThreadQueue::RunPending() {
     running.swap(tasks);
   }
   const std::size_t count = running.size();
-  for (auto& task : running) {
-    try {
-      task();
-    } catch (const std::exception& error) {
-      log::Error("Main-thread task failed: {}", error.what());
-    }
-  }
+  for (auto& task : running)
+    CallLogged("Main-thread task", task);
   running.clear();
   return count;
 }

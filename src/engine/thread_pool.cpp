@@ -1,10 +1,10 @@
 #include "engine/thread_pool.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/logged_call.h"
 
 namespace engine {
 
@@ -66,11 +66,7 @@ void ThreadPool::WorkerLoop() {
       task = std::move(tasks.front());
       tasks.pop_front();
     }
-    try {
-      task();
-    } catch (const std::exception& error) {
-      log::Error("Worker task failed: {}", error.what());
-    }
+    CallLogged("Worker task", task);
   }
 }
 

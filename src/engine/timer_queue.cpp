@@ -1,9 +1,6 @@
 #include "engine/timer_queue.h"
 
-#include <cmath>
-#include <exception>
-
-#include "engine/log.h"
+#include "engine/logged_call.h"
 
 namespace engine {
 
@@ -35,11 +32,7 @@ void TimerQueue::RunDue(double now) {
     std::function<void()> callback = std::move(next->second);
     dueById.erase(next->first.second);
     timers.erase(next);
-    try {
-      callback();
-    } catch (const std::exception& error) {
-      log::Error("Timer callback failed: {}", error.what());
-    }
+    CallLogged("Timer callback", callback);
     // The callback may have added or cancelled timers: start over from the earliest.
     next = timers.begin();
   }
