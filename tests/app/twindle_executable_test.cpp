@@ -1,25 +1,17 @@
 // Runs the real twindle executable the way a player or a script would.
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "support/process.h"
 #include "support/temp_data_folder.h"
+#include "support/text_file.h"
 
 namespace {
 
 const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY"};
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
 
 TEST(TwindleExecutableTest, HeadlessFramesRunPrintsTheSummaryLine) {
   support::TempDataFolder data;
@@ -28,7 +20,7 @@ TEST(TwindleExecutableTest, HeadlessFramesRunPrintsTheSummaryLine) {
 
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "frames 600, game time 10.000 s\n");
-  const std::string log = ReadFile(data.Path() / "twindle.log");
+  const std::string log = support::ReadTextFile(data.At("twindle.log"));
   EXPECT_NE(log.find("Twindle 0.1.0 starting: headless, seed <color=yellow>1</color>"),
             std::string::npos)
       << log;
@@ -55,8 +47,8 @@ TEST(TwindleExecutableTest, BadFlagPrintsUsageAndExitsTwo) {
 
 TEST(TwindleExecutableTest, UnwritableDataFolderIsAClearErrorAtStart) {
   support::TempDataFolder data;
-  const auto blocker = data.Path() / "file";
-  std::ofstream(blocker) << "not a folder";
+  data.Plant("file", "not a folder");
+  const auto blocker = data.At("file");
   const auto folder = blocker / "twindle";
 
   const auto result = support::RunProcess(

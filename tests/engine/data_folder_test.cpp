@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -43,10 +42,6 @@ class ScopedEnvironment {
 
 class DataFolderTest : public testing::Test {
  protected:
-  [[nodiscard]] std::filesystem::path At(std::string_view name) const {
-    return temporary.Path() / name;
-  }
-
   support::TempDataFolder temporary;
 };
 
@@ -101,32 +96,32 @@ TEST_F(DataFolderTest, ResolveWithoutAnyFolderThrows) {
 }
 
 TEST_F(DataFolderTest, CreatesMissingFoldersAndLeavesNoProbe) {
-  const std::filesystem::path folder = At("a/b/twindle");
+  const std::filesystem::path folder = temporary.At("a/b/twindle");
   engine::PrepareDataFolder(folder);
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST_F(DataFolderTest, KeepsWhatAnExistingFolderHolds) {
-  std::filesystem::create_directory(At("twindle"));
-  std::ofstream(At("twindle/settings.json")) << "{}";
-  engine::PrepareDataFolder(At("twindle"));
-  EXPECT_EQ(std::filesystem::file_size(At("twindle/settings.json")), 2U);
-  EXPECT_FALSE(std::filesystem::exists(At("twindle/.write-test")));
+  std::filesystem::create_directory(temporary.At("twindle"));
+  temporary.Plant("twindle/settings.json", "{}");
+  engine::PrepareDataFolder(temporary.At("twindle"));
+  EXPECT_EQ(std::filesystem::file_size(temporary.At("twindle/settings.json")), 2U);
+  EXPECT_FALSE(std::filesystem::exists(temporary.At("twindle/.write-test")));
 }
 
 TEST_F(DataFolderTest, UnwritableFolderThrows) {
-  std::ofstream(At("file")) << "x";
-  std::filesystem::create_directories(At("blocked/.write-test/inside"));
+  temporary.Plant("file", "x");
+  std::filesystem::create_directories(temporary.At("blocked/.write-test/inside"));
   struct Case {
     std::string_view name;
     std::filesystem::path folder;
     std::string_view reason;
   };
   // Tests may run as root, so permissions cannot make a folder unwritable here.
-  const Case cases[] = {{"below a regular file", At("file/sub"), "Not a directory"},
-                        {"a regular file", At("file"), "Not a directory"},
-                        {"probe cannot be created", At("blocked"), "Is a directory"}};
+  const Case cases[] = {{"below a regular file", temporary.At("file/sub"), "Not a directory"},
+                        {"a regular file", temporary.At("file"), "Not a directory"},
+                        {"probe cannot be created", temporary.At("blocked"), "Is a directory"}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     EXPECT_THAT([&] { engine::PrepareDataFolder(test.folder); },
@@ -134,7 +129,7 @@ TEST_F(DataFolderTest, UnwritableFolderThrows) {
                     StrEq("Data folder is not writable: " + test.folder.string() + " (" +
                           std::string(test.reason) + ")")));
   }
-  EXPECT_TRUE(std::filesystem::is_directory(At("blocked/.write-test/inside")));
+  EXPECT_TRUE(std::filesystem::is_directory(temporary.At("blocked/.write-test/inside")));
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <random>
@@ -79,16 +77,9 @@ constexpr int kSaveSteps = 3;
 
 class KeyValueStoreTest : public testing::Test {
  protected:
-  [[nodiscard]] std::filesystem::path At(std::string_view name) const {
-    return folder.Path() / name;
-  }
-  [[nodiscard]] std::string SettingsPath() const { return At("settings.json").string(); }
+  [[nodiscard]] std::string SettingsPath() const { return folder.At("settings.json").string(); }
 
   [[nodiscard]] KeyValueStore Open() { return KeyValueStore(disk, folder.Path()); }
-
-  void Plant(std::string_view name, std::string_view contents) const {
-    std::ofstream(At(name), std::ios::binary) << contents;
-  }
 
   void SaveOldValues() {
     KeyValueStore store = Open();
@@ -105,7 +96,7 @@ class KeyValueStoreTest : public testing::Test {
 TEST_F(KeyValueStoreTest, MissingFileStartsEmptyAndSilent) {
   const KeyValueStore store = Open();
   EXPECT_FALSE(store.Has("anything"));
-  EXPECT_EQ(store.FilePath(), At("settings.json"));
+  EXPECT_EQ(store.FilePath(), folder.At("settings.json"));
   EXPECT_THAT(capture.Lines(), IsEmpty());
 }
 
@@ -181,12 +172,12 @@ TEST_F(KeyValueStoreTest, FileIsOneObjectOfTypedJsonValues) {
   store.SetInt("level", 3);
   store.SetFloat("volume", 1.0);
   ASSERT_TRUE(store.Save());
-  EXPECT_EQ(disk.ReadFile(At("settings.json")),
+  EXPECT_EQ(disk.ReadFile(folder.At("settings.json")),
             "{\n  \"level\": 3,\n  \"name\": \"Ann\",\n  \"volume\": 1.0\n}\n");
 }
 
 TEST_F(KeyValueStoreTest, GettersReturnFallbackForMissingKeyOrOtherType) {
-  Plant("settings.json", R"({"text": "seven", "integer": 7, "float": 7.5, "whole": 7.0})");
+  folder.Plant("settings.json", R"({"text": "seven", "integer": 7, "float": 7.5, "whole": 7.0})");
   KeyValueStore store = Open();
   EXPECT_EQ(store.GetString("missing"), "");
   EXPECT_EQ(store.GetInt("missing"), 0);
@@ -256,7 +247,7 @@ TEST_F(KeyValueStoreTest, DeleteAndDeleteAllAreSaved) {
   store.DeleteAll();
   EXPECT_FALSE(store.Has("a"));
   ASSERT_TRUE(store.Save());
-  EXPECT_EQ(disk.ReadFile(At("settings.json")), "{}\n");
+  EXPECT_EQ(disk.ReadFile(folder.At("settings.json")), "{}\n");
 }
 
 TEST_F(KeyValueStoreTest, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
@@ -277,8 +268,8 @@ TEST_F(KeyValueStoreTest, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    Plant("settings.json", test.contents);
-    Plant("settings.json.corrupt", "an older corrupt file");
+    folder.Plant("settings.json", test.contents);
+    folder.Plant("settings.json.corrupt", "an older corrupt file");
     capture.Clear();
 
     KeyValueStore store = Open();
@@ -288,8 +279,8 @@ TEST_F(KeyValueStoreTest, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
                                     "Settings file " + SettingsPath() + " is corrupt (" +
                                         std::string(test.reason) +
                                         "); kept aside as settings.json.corrupt, starting empty"}));
-    EXPECT_FALSE(disk.Exists(At("settings.json")));
-    EXPECT_EQ(disk.ReadFile(At("settings.json.corrupt")), test.contents);
+    EXPECT_FALSE(disk.Exists(folder.At("settings.json")));
+    EXPECT_EQ(disk.ReadFile(folder.At("settings.json.corrupt")), test.contents);
 
     store.SetInt("a", 2);
     EXPECT_TRUE(store.Save());
@@ -298,7 +289,7 @@ TEST_F(KeyValueStoreTest, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
 }
 
 TEST_F(KeyValueStoreTest, CorruptFileThatCannotBeMovedStaysAndStoreStartsEmpty) {
-  Plant("settings.json", "garbage");
+  folder.Plant("settings.json", "garbage");
   support::FaultyFileSystem files(disk);
   files.FailAtStep(1);
   const KeyValueStore store(files, folder.Path());
@@ -308,13 +299,13 @@ TEST_F(KeyValueStoreTest, CorruptFileThatCannotBeMovedStaysAndStoreStartsEmpty) 
                                   "Settings file " + SettingsPath() +
                                       " is corrupt (invalid JSON at byte 1) and could not be kept "
                                       "aside (Injected fault at step 1); starting empty"}));
-  EXPECT_EQ(disk.ReadFile(At("settings.json")), "garbage");
+  EXPECT_EQ(disk.ReadFile(folder.At("settings.json")), "garbage");
 }
 
 TEST_F(KeyValueStoreTest, UnsupportedMembersAreDroppedAndTheRestKept) {
-  Plant("settings.json",
-        R"({"name": "Ann", "list": [1], "nested": {"a": 1}, "flag": true, "nothing": null,)"
-        R"( "huge": 18446744073709551615, "level": 3, "volume": 0.5})");
+  folder.Plant("settings.json",
+               R"({"name": "Ann", "list": [1], "nested": {"a": 1}, "flag": true, "nothing": null,)"
+               R"( "huge": 18446744073709551615, "level": 3, "volume": 0.5})");
   const KeyValueStore store = Open();
 
   const std::string prefix =
@@ -332,38 +323,38 @@ TEST_F(KeyValueStoreTest, UnsupportedMembersAreDroppedAndTheRestKept) {
   EXPECT_EQ(store.GetFloat("volume"), 0.5);
   for (const char* key : {"list", "nested", "flag", "nothing", "huge"})
     EXPECT_FALSE(store.Has(key));
-  EXPECT_FALSE(disk.Exists(At("settings.json.corrupt")));
+  EXPECT_FALSE(disk.Exists(folder.At("settings.json.corrupt")));
 }
 
 TEST_F(KeyValueStoreTest, UnreadableFileIsLeftInPlace) {
-  std::filesystem::create_directory(At("settings.json"));
+  std::filesystem::create_directory(folder.At("settings.json"));
   const KeyValueStore store = Open();
   EXPECT_FALSE(store.Has("a"));
   EXPECT_THAT(capture.Lines(),
               ElementsAre(LogLine{LogLevel::Error, "Failed to load settings from " +
                                                        SettingsPath() + ": Cannot read " +
                                                        SettingsPath() + ": Is a directory"}));
-  EXPECT_TRUE(std::filesystem::is_directory(At("settings.json")));
-  EXPECT_FALSE(disk.Exists(At("settings.json.corrupt")));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.At("settings.json")));
+  EXPECT_FALSE(disk.Exists(folder.At("settings.json.corrupt")));
 }
 
 TEST_F(KeyValueStoreTest, LeftoverTemporaryFileIsIgnoredAndOverwritten) {
-  Plant("settings.json", R"({"level": 3})");
-  Plant("settings.json.tmp", R"({"level": 9, "na)");
+  folder.Plant("settings.json", R"({"level": 3})");
+  folder.Plant("settings.json.tmp", R"({"level": 9, "na)");
   KeyValueStore store = Open();
   EXPECT_EQ(store.GetInt("level"), 3);
   EXPECT_THAT(capture.Lines(), IsEmpty());
 
   store.SetInt("level", 4);
   ASSERT_TRUE(store.Save());
-  EXPECT_FALSE(disk.Exists(At("settings.json.tmp")));
+  EXPECT_FALSE(disk.Exists(folder.At("settings.json.tmp")));
   EXPECT_EQ(Open().GetInt("level"), 4);
 }
 
 TEST_F(KeyValueStoreTest, SaveThatCannotWriteKeepsPreviousFile) {
   SaveOldValues();
   // A folder in the way stops the write even for root, where permissions would not.
-  std::filesystem::create_directories(At("settings.json.tmp/blocker"));
+  std::filesystem::create_directories(folder.At("settings.json.tmp/blocker"));
   KeyValueStore store = Open();
   Apply(store, kNewValues);
   capture.Clear();

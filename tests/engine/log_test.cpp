@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -20,6 +17,7 @@
 #include "engine/log_console_format.h"
 #include "support/log_capture.h"
 #include "support/temp_data_folder.h"
+#include "support/text_file.h"
 
 namespace {
 
@@ -28,28 +26,12 @@ using support::LogCapture;
 using support::LogLine;
 namespace log = engine::log;
 
-// What tests/support/test_main.cpp sets up, to put back after a test reconfigures.
-engine::LogConfig TestRunConfig() {
-  const char* verbose = std::getenv("TWINDLE_TEST_LOG");
-  return {.console = verbose != nullptr && *verbose == '1'};
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view contents) {
-  std::ofstream file(path, std::ios::binary);
-  file << contents;
-}
-
 // The file's lines with each leading "2026-12-23 06:10:09.123" replaced by "T", so the rest
 // can be compared exactly. Lines of a multi-line message carry no timestamp.
 std::vector<std::string> LinesWithoutTimestamps(const std::filesystem::path& path) {
   static const std::regex kTimestamp(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} )");
   std::vector<std::string> lines;
-  std::istringstream stream(ReadFile(path));
+  std::istringstream stream(support::ReadTextFile(path));
   for (std::string line; std::getline(stream, line);) {
     lines.push_back(
         std::regex_replace(line, kTimestamp, "T ", std::regex_constants::format_first_only));
@@ -59,7 +41,7 @@ std::vector<std::string> LinesWithoutTimestamps(const std::filesystem::path& pat
 
 class LogTest : public testing::Test {
  protected:
-  void TearDown() override { log::Configure(TestRunConfig()); }
+  void TearDown() override { log::Configure(support::TestLogConfig()); }
 
   [[nodiscard]] std::filesystem::path LogPath() const { return folder.Path() / "twindle.log"; }
 
@@ -103,7 +85,7 @@ TEST_F(LogTest, FileGetsTimestampLevelAndTagsAsWritten) {
 }
 
 TEST_F(LogTest, FileIsAppendedTo) {
-  WriteFile(LogPath(), "from last run\n");
+  support::WriteTextFile(LogPath(), "from last run\n");
   UseLogFile();
   log::Info("one");
   UseLogFile();
@@ -124,7 +106,7 @@ TEST_F(LogTest, WarningsAndErrorsReachTheFileWithoutFlush) {
 }
 
 TEST_F(LogTest, UnopenableFileThrowsAndKeepsThePreviousSetup) {
-  WriteFile(folder.Path() / "plain", "");
+  support::WriteTextFile(folder.Path() / "plain", "");
   std::filesystem::create_directory(folder.Path() / "folder");
   struct Case {
     std::filesystem::path path;

@@ -28,11 +28,10 @@ TEST_P(CallLoggedTest, LogsWhateverIsThrownAndSwallowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Throws, CallLoggedTest,
-    testing::Values(
-        ThrowCase{"StdException", [] { throw std::runtime_error("disk full"); },
-                  "Save step failed: disk full"},
-        ThrowCase{"NotAStdException", [] { throw 42; },
-                  "Save step failed: an exception that is not a std::exception"}),
+    testing::Values(ThrowCase{"StdException", [] { throw std::runtime_error("disk full"); },
+                              "Save step failed: disk full"},
+                    ThrowCase{"NotAStdException", [] { throw 42; },
+                              "Save step failed: an exception that is not a std::exception"}),
     [](const testing::TestParamInfo<ThrowCase>& testInfo) { return testInfo.param.name; });
 
 // A queued task that throws something odd must neither stop the batch nor run again later.

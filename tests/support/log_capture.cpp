@@ -1,12 +1,18 @@
 #include "support/log_capture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <ostream>
 
 #include <gtest/gtest.h>
 
 namespace support {
+
+engine::LogConfig TestLogConfig() {
+  const char* verbose = std::getenv("TWINDLE_TEST_LOG");
+  return {.console = verbose != nullptr && *verbose == '1'};
+}
 
 class LogCapture::MemorySink final : public engine::ILogSink {
  public:

@@ -19,6 +19,9 @@ struct LogLine {
   bool operator==(const LogLine&) const = default;
 };
 
+// The log as every test run starts with it: console only when TWINDLE_TEST_LOG=1.
+[[nodiscard]] engine::LogConfig TestLogConfig();
+
 // gtest prints a LogLine as {warning, "text"}.
 void PrintTo(const LogLine& line, std::ostream* out);
 

@@ -4,14 +4,14 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/text_file.h"
 
 extern char** environ;
 
@@ -20,11 +20,9 @@ namespace support {
 namespace {
 
 std::string ReadAndRemove(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream contents;
-  contents << file.rdbuf();
+  std::string contents = ReadTextFile(path);
   std::filesystem::remove(path);
-  return contents.str();
+  return contents;
 }
 
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& unset) {

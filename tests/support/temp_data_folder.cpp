@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "support/text_file.h"
+
 namespace support {
 
 TempDataFolder::TempDataFolder() {
@@ -13,6 +15,10 @@ TempDataFolder::TempDataFolder() {
     throw std::system_error(errno, std::generic_category(), "Cannot create " + name);
   }
   path = name;
+}
+
+void TempDataFolder::Plant(std::string_view name, std::string_view contents) const {
+  WriteTextFile(At(name), contents);
 }
 
 TempDataFolder::~TempDataFolder() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace support {
 
@@ -14,6 +15,9 @@ class TempDataFolder {
   ~TempDataFolder();
 
   [[nodiscard]] const std::filesystem::path& Path() const { return path; }
+  [[nodiscard]] std::filesystem::path At(std::string_view name) const { return path / name; }
+  // Writes a file inside the folder directly, not through the engine's file system.
+  void Plant(std::string_view name, std::string_view contents) const;
 
  private:
   std::filesystem::path path;

@@ -1,13 +1,11 @@
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "support/log_capture.h"
 
 // Tests assert on log lines through LogCapture; the console stays quiet unless asked for.
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  const char* verbose = std::getenv("TWINDLE_TEST_LOG");
-  engine::log::Configure({.console = verbose != nullptr && *verbose == '1'});
+  engine::log::Configure(support::TestLogConfig());
   return RUN_ALL_TESTS();
 }
