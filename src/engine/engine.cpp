@@ -50,10 +50,12 @@ PhaseHookId Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Engine::RemovePhaseHook(PhaseHookId id) {
-  for (auto& phaseHooks : hooks) {
-    for (auto& hook : phaseHooks) {
+  for (std::size_t phase = 0; phase < hooks.size(); ++phase) {
+    for (auto& hook : hooks[phase]) {
       // Flagged rather than erased: the phase may be running this very hook.
-      if (hook.id == id) hook.removed = true;
+      if (hook.id != id) continue;
+      hook.removed = true;
+      phasesWithRemovals[phase] = true;
     }
   }
 }
@@ -81,6 +83,7 @@ void Engine::RunPhase(FramePhase phase) {
 
 void Engine::RunHooks(FramePhase phase) {
   auto& phaseHooks = hooks[IndexOf(phase)];
+  if (phaseHooks.empty()) return;
   // Hooks added during the phase land past `count` and wait for the next frame.
   const std::size_t count = phaseHooks.size();
   for (std::size_t index = 0; index < count; ++index) {
@@ -88,6 +91,7 @@ void Engine::RunHooks(FramePhase phase) {
     if (hook.removed) continue;
     CallLogged(PhaseLabels()[IndexOf(phase)], hook.run);
   }
+  if (!std::exchange(phasesWithRemovals[IndexOf(phase)], false)) return;
   std::erase_if(phaseHooks, [](const Hook& hook) { return hook.removed; });
 }
 

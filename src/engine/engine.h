@@ -73,6 +73,8 @@ class Engine {
   OutsideWorkTracker outsideWork;
   // A deque keeps a running hook in place while it adds hooks to its own phase.
   std::array<std::deque<Hook>, kFramePhases.size()> hooks;
+  // Set by RemovePhaseHook so that a phase sweeps its list only when something left it.
+  std::array<bool, kFramePhases.size()> phasesWithRemovals{};
   std::uint64_t nextHookId = 1;
   bool quitRequested = false;
 };

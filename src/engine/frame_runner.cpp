@@ -35,6 +35,8 @@ bool FrameRunner::ShouldStop(std::int64_t framesRun) const {
 }
 
 void FrameRunner::WaitOnOutsideWork() {
+  // The common case, checked first: nothing outside is pending, so no clock read either.
+  if (engine.OutsideWork().Pending() == 0) return;
   IWallClock& wallClock = engine.WallClock();
   MainThreadQueue& queue = engine.MainQueue();
   while (queue.Pending() == 0) {
