@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/log.h"
+
 namespace engine {
 
 FrameRunner::FrameRunner(Engine& engine, IEngineClock& clock, FrameRunnerDef def)
@@ -40,9 +42,10 @@ void FrameRunner::WaitOnOutsideWork() {
   IWallClock& wallClock = engine.WallClock();
   MainThreadQueue& queue = engine.MainQueue();
   while (queue.Pending() == 0) {
-    const auto deadline = engine.OutsideWork().NextDeadline(wallClock.Now());
-    if (!deadline) return;
-    if (queue.WaitForPost(wallClock, *deadline)) return;
+    const auto next = engine.OutsideWork().NextToExpire(wallClock.Now());
+    if (!next) return;
+    if (queue.WaitForPost(wallClock, next->deadline)) return;
+    log::Warning("Stopped waiting for {}: its deadline passed", next->what);
     if (def.stopRequested != nullptr && def.stopRequested->load()) return;
   }
 }

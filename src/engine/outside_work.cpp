@@ -49,14 +49,15 @@ OutsideWorkTracker::Token OutsideWorkTracker::Begin(std::string_view what, Monot
   return Token(state, id);
 }
 
-std::optional<MonotonicTime> OutsideWorkTracker::NextDeadline(MonotonicTime now) const {
+std::optional<OutsideWorkTracker::Work> OutsideWorkTracker::NextToExpire(MonotonicTime now) const {
   std::lock_guard lock(state->mutex);
-  std::optional<MonotonicTime> earliest;
+  const Work* earliest = nullptr;
   for (const auto& [id, work] : state->pending) {
     if (work.deadline <= now) continue;
-    if (!earliest || work.deadline < *earliest) earliest = work.deadline;
+    if (earliest == nullptr || work.deadline < earliest->deadline) earliest = &work;
   }
-  return earliest;
+  if (earliest == nullptr) return std::nullopt;
+  return *earliest;
 }
 
 std::size_t OutsideWorkTracker::Pending() const {

@@ -42,19 +42,22 @@ class OutsideWorkTracker {
     std::uint64_t id = 0;
   };
 
-  OutsideWorkTracker();
-
-  [[nodiscard]] Token Begin(std::string_view what, MonotonicTime deadline);
-
-  // The earliest deadline still ahead of `now`; work past its deadline no longer holds frames.
-  [[nodiscard]] std::optional<MonotonicTime> NextDeadline(MonotonicTime now) const;
-  [[nodiscard]] std::size_t Pending() const;
-
- private:
   struct Work {
     std::string what;
     MonotonicTime deadline;
   };
+
+  OutsideWorkTracker();
+
+  // `what` names the work in the log when a wait on it runs out.
+  [[nodiscard]] Token Begin(std::string_view what, MonotonicTime deadline);
+
+  // The pending work whose deadline comes first among those still ahead of `now`; work past
+  // its deadline no longer holds frames.
+  [[nodiscard]] std::optional<Work> NextToExpire(MonotonicTime now) const;
+  [[nodiscard]] std::size_t Pending() const;
+
+ private:
   struct State {
     std::mutex mutex;
     std::map<std::uint64_t, Work> pending;

@@ -10,6 +10,7 @@
 #include "engine/thread_pool.h"
 #include "engine/wall_clock.h"
 #include "support/headless_engine.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ TEST(FrameRunnerTest, HeadlessRunWaitsForAWorkerWithoutSpinningFrames) {
 }
 
 TEST(FrameRunnerTest, StuckWorkHoldsFramesOnlyUntilItsDeadline) {
+  support::LogCapture capture;
   support::HeadlessEngine headless;
   const engine::MonotonicTime start = headless.wallClock.Now();
   const auto token = headless.engine.OutsideWork().Begin("stuck fetch", start + 5s);
@@ -56,6 +58,10 @@ TEST(FrameRunnerTest, StuckWorkHoldsFramesOnlyUntilItsDeadline) {
   EXPECT_EQ(headless.wallClock.Now(), start + 5s);
   EXPECT_EQ(headless.engine.GetTime().frameCount, 3);
   EXPECT_TRUE(token.IsPending());
+  EXPECT_EQ(
+      capture.Lines(),
+      (std::vector<support::LogLine>{
+          {engine::LogLevel::Warning, "Stopped waiting for stuck fetch: its deadline passed"}}));
 }
 
 TEST(FrameRunnerTest, NoWaitWithoutPendingWorkOrWithWorkAlreadyPostedBack) {
