@@ -108,7 +108,7 @@ int Application::Run() {
 }
 
 int Application::RunPrepared(const std::filesystem::path& dataFolder) {
-  const std::uint64_t seed = options.seed.value_or(FreshSeed());
+  const std::uint64_t seed = options.seed ? *options.seed : FreshSeed();
   engine::log::Info("Twindle {} starting: {}, seed <color=yellow>{}</color>, data in {}", kVersion,
                     options.headless ? "headless" : "real time", seed, dataFolder.string());
   Runtime runtime(options.headless, dataFolder, seed);

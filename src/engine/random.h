@@ -42,7 +42,6 @@ class RandomStreams {
 
   // The same seed and name always give the same stream.
   [[nodiscard]] RandomStream Stream(std::string_view name) const;
-  [[nodiscard]] std::uint64_t Seed() const { return seed; }
 
  private:
   std::uint64_t seed;

@@ -33,11 +33,6 @@ void ManualWallClock::Advance(engine::MonotonicClock::duration step) {
   elapsed += step;
 }
 
-void ManualWallClock::SetUtc(engine::UtcTime utc) {
-  std::lock_guard lock(mutex);
-  utcStart = utc - std::chrono::duration_cast<engine::UtcTime::duration>(elapsed);
-}
-
 int ManualWallClock::Waits() const {
   std::lock_guard lock(mutex);
   return waits;

@@ -16,7 +16,6 @@ class ManualWallClock final : public engine::IWallClock {
                  engine::MonotonicTime deadline, const std::function<bool()>& ready) override;
 
   void Advance(engine::MonotonicClock::duration step);
-  void SetUtc(engine::UtcTime utc);
   [[nodiscard]] int Waits() const;
 
  private:
