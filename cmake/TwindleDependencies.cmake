@@ -4,6 +4,7 @@ find_package(fmt CONFIG REQUIRED)
 find_package(spdlog CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+find_package(glm CONFIG REQUIRED)
 
 if(NOT TWINDLE_FUZZ)
   if(TWINDLE_BUILD_TESTS)

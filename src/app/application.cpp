@@ -12,6 +12,7 @@
 #include <fmt/core.h>
 
 #include "app/version.h"
+#include "engine/asset_root.h"
 #include "engine/data_folder.h"
 #include "engine/disk_file_system.h"
 #include "engine/engine.h"
@@ -20,8 +21,11 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/scene_manager.h"
 #include "engine/thread_pool.h"
 #include "engine/wall_clock.h"
+#include "engine/world.h"
 
 namespace twindle {
 
@@ -52,12 +56,16 @@ std::uint64_t FreshSeed() {
 
 // Everything one run owns, declared in creation order: members are destroyed in reverse.
 struct Runtime {
-  Runtime(bool headless, const std::filesystem::path& dataFolder, std::uint64_t seed)
+  Runtime(bool headless, const std::filesystem::path& dataFolder,
+          const std::filesystem::path& assetRoot, std::uint64_t seed)
       : store(files, dataFolder),
         random(seed),
         wallClock(headless ? static_cast<engine::IWallClock&>(headlessClock) : realClock),
         engine(wallClock),
-        engineClock(MakeEngineClock(headless, wallClock)) {
+        engineClock(MakeEngineClock(headless, wallClock)),
+        resources(assetRoot / "Resources"),
+        world(engine),
+        scenes(world, resources, assetRoot / "Scenes") {
     headlessClock.Follow(engine.GetTime());
   }
 
@@ -76,6 +84,9 @@ struct Runtime {
   engine::IWallClock& wallClock;
   engine::Engine engine;
   std::unique_ptr<engine::IEngineClock> engineClock;
+  engine::Resources resources;
+  engine::World world;
+  engine::SceneManager scenes;
 };
 
 }  // namespace
@@ -94,7 +105,9 @@ int Application::Run() {
     }
   }
   std::filesystem::path dataFolder;
+  std::filesystem::path assetRoot;
   try {
+    assetRoot = engine::ResolveAssetRoot(options.assetsDir);
     dataFolder = engine::ResolveDataFolder(options.dataDir);
     engine::PrepareDataFolder(dataFolder);
     engine::log::Configure({.filePath = dataFolder / "twindle.log"});
@@ -102,16 +115,26 @@ int Application::Run() {
     std::cerr << "twindle: " << error.what() << '\n';
     return kFailure;
   }
-  const int exitCode = RunPrepared(dataFolder);
+  const int exitCode = RunPrepared(dataFolder, assetRoot);
   engine::log::Flush();
   return exitCode;
 }
 
-int Application::RunPrepared(const std::filesystem::path& dataFolder) {
+int Application::RunPrepared(const std::filesystem::path& dataFolder,
+                             const std::filesystem::path& assetRoot) {
   const std::uint64_t seed = options.seed ? *options.seed : FreshSeed();
-  engine::log::Info("Twindle {} starting: {}, seed <color=yellow>{}</color>, data in {}", kVersion,
-                    options.headless ? "headless" : "real time", seed, dataFolder.string());
-  Runtime runtime(options.headless, dataFolder, seed);
+  engine::log::Info(
+      "Twindle {} starting: {}, seed <color=yellow>{}</color>, data in {}, assets in {}", kVersion,
+      options.headless ? "headless" : "real time", seed, dataFolder.string(), assetRoot.string());
+  Runtime runtime(options.headless, dataFolder, assetRoot, seed);
+  // Without its first scene the game has nothing to show: end the run with a failure.
+  bool firstSceneFailed = false;
+  runtime.scenes.LoadSceneAsync(kFirstScene)
+      ->OnCompleted([&firstSceneFailed, &runtime](const engine::SceneOperation& operation) {
+        if (operation.Succeeded()) return;
+        firstSceneFailed = true;
+        runtime.engine.RequestQuit();
+      });
 
   stopRequested = false;
   std::signal(SIGINT, OnStopSignal);
@@ -133,7 +156,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder) {
   // Workers may still post to the engine: stop them before anything they reach goes away.
   runtime.workers.Shutdown();
   engine::log::Info("Twindle stopped after {} frames", frames);
-  return 0;
+  return firstSceneFailed ? kFailure : 0;
 }
 
 }  // namespace twindle

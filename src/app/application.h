@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "app/launch_options.h"
 
@@ -13,6 +14,8 @@ class Application {
  public:
   // Game time of the demo run when no display is available.
   static constexpr std::int64_t kDemoFrames = 300;
+  // The scene every run opens first.
+  static constexpr std::string_view kFirstScene = "Splash";
 
   explicit Application(LaunchOptions options);
 
@@ -20,7 +23,8 @@ class Application {
   [[nodiscard]] int Run();
 
  private:
-  [[nodiscard]] int RunPrepared(const std::filesystem::path& dataFolder);
+  [[nodiscard]] int RunPrepared(const std::filesystem::path& dataFolder,
+                                const std::filesystem::path& assetRoot);
 
   LaunchOptions options;
 };

@@ -19,6 +19,7 @@ struct Flags {
   std::int64_t frames = 0;
   std::uint64_t seed = 0;
   std::string dataDir;
+  std::string assetsDir;
 };
 
 void Describe(CLI::App& app, Flags& flags) {
@@ -32,6 +33,9 @@ void Describe(CLI::App& app, Flags& flags) {
   app.add_option("--data-dir", flags.dataDir,
                  "Folder for settings, saves and the log (default: $XDG_DATA_HOME/twindle)")
       ->type_name("DIR");
+  app.add_option("--assets-dir", flags.assetsDir,
+                 "Folder with Scenes/ and Resources/ (default: found from the executable)")
+      ->type_name("DIR");
   app.set_version_flag("--version", std::string("twindle ") + kVersion);
 }
 
@@ -41,6 +45,7 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
   if (app.count("--frames") > 0) options.frames = flags.frames;
   if (app.count("--seed") > 0) options.seed = flags.seed;
   if (app.count("--data-dir") > 0) options.dataDir = flags.dataDir;
+  if (app.count("--assets-dir") > 0) options.assetsDir = flags.assetsDir;
   return options;
 }
 

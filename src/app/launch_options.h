@@ -12,6 +12,8 @@ struct LaunchOptions {
   // None: a fresh seed is drawn and logged, so the run can be replayed with --seed.
   std::optional<std::uint64_t> seed;
   std::optional<std::filesystem::path> dataDir;
+  // None: found from the executable's location.
+  std::optional<std::filesystem::path> assetsDir;
 };
 
 }  // namespace twindle

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include "support/process.h"
@@ -25,6 +28,53 @@ TEST(TwindleExecutableTest, HeadlessFramesRunPrintsTheSummaryLine) {
             std::string::npos)
       << log;
 }
+
+TEST(TwindleExecutableTest, OpensTheSplashSceneFromTheAssets) {
+  support::TempDataFolder data;
+  const auto result = support::RunProcess(
+      {TWINDLE_EXECUTABLE, "--headless", "--frames", "60", "--data-dir", data.Path().string()});
+
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string log = support::ReadTextFile(data.At("twindle.log"));
+  EXPECT_NE(log.find("Scene <color=green>Splash</color> loaded"), std::string::npos) << log;
+}
+
+struct AssetFailure {
+  std::string name;
+  // Files of the assets folder given with --assets-dir; none: the folder has no Scenes.
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string message;
+};
+
+class TwindleAssetsTest : public ::testing::TestWithParam<AssetFailure> {};
+
+TEST_P(TwindleAssetsTest, AnUnusableFirstSceneEndsTheRunWithOne) {
+  support::TempDataFolder data;
+  support::TempDataFolder assets;
+  for (const auto& [name, contents] : GetParam().files)
+    assets.Plant(name, contents);
+  const auto result =
+      support::RunProcess({TWINDLE_EXECUTABLE, "--headless", "--frames", "60", "--data-dir",
+                           data.Path().string(), "--assets-dir", assets.Path().string()});
+
+  EXPECT_EQ(result.exitCode, 1);
+  const std::string message = fmt::format(fmt::runtime(GetParam().message), assets.Path().string());
+  EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+}
+
+const AssetFailure kAssetFailures[] = {
+    {"NoScenesFolder", {}, "twindle: Assets folder {} has no Scenes folder"},
+    {"NoSplash",
+     {{"Scenes/Game.json", "{}"}},
+     "Scene Splash could not be loaded: Scenes/Splash.json not found"},
+    {"BrokenSplash",
+     {{"Scenes/Splash.json", R"({ "objects": [ { "layer": 40 } ] })"}},
+     "Scene Splash could not be loaded: Scenes/Splash.json: /objects/0/layer: layer 40 is outside "
+     "0..31"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwindleAssetsTest, ::testing::ValuesIn(kAssetFailures),
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(TwindleExecutableTest, WithoutADisplayRunsAShortHeadlessDemo) {
   support::TempDataFolder data;

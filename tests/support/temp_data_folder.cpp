@@ -18,6 +18,7 @@ TempDataFolder::TempDataFolder() {
 }
 
 void TempDataFolder::Plant(std::string_view name, std::string_view contents) const {
+  std::filesystem::create_directories(At(name).parent_path());
   WriteTextFile(At(name), contents);
 }
 

@@ -16,7 +16,8 @@ class TempDataFolder {
 
   [[nodiscard]] const std::filesystem::path& Path() const { return path; }
   [[nodiscard]] std::filesystem::path At(std::string_view name) const { return path / name; }
-  // Writes a file inside the folder directly, not through the engine's file system.
+  // Writes a file inside the folder directly, not through the engine's file system, making
+  // the folders on its way ("Scenes/Game.json").
   void Plant(std::string_view name, std::string_view contents) const;
 
  private:

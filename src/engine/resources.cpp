@@ -1,0 +1,107 @@
+#include "engine/resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/core.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/asset_error.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) return std::nullopt;
+  std::ostringstream text;
+  text << stream.rdbuf();
+  return std::move(text).str();
+}
+
+}  // namespace
+
+bool IsSafeResourcePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos ||
+      path.find('\\') != std::string_view::npos)
+    return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    if (path.substr(start, slash - start) == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+Resources::Resources(std::filesystem::path resourcesFolder)
+    : resourcesFolder(std::move(resourcesFolder)),
+      templateLookup([this](std::string_view path) { return Load<Template>(path); }) {}
+
+Resources::~Resources() = default;
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
+  const auto found = Read(path, {".json"});
+  if (!found) return nullptr;
+  if (loadingTemplates.contains(path))
+    throw AssetError(AssetMessage(found->file, "", "the template refers back to itself"));
+  loadingTemplates.emplace(path);
+  try {
+    auto loaded = Template::Parse(found->text, std::string(path), templateLookup);
+    loadingTemplates.erase(loadingTemplates.find(path));
+    return loaded;
+  } catch (...) {
+    loadingTemplates.erase(loadingTemplates.find(path));
+    throw;
+  }
+}
+
+std::shared_ptr<const nlohmann::ordered_json> Resources::LoadJson(std::string_view path) {
+  const auto found = Read(path, {".json"});
+  if (!found) return nullptr;
+  try {
+    return std::make_shared<const nlohmann::ordered_json>(
+        nlohmann::ordered_json::parse(found->text));
+  } catch (const nlohmann::json::parse_error& error) {
+    throw AssetError(
+        AssetMessage(found->file, "", fmt::format("not valid JSON ({})", error.what())));
+  }
+}
+
+std::optional<Resources::Found> Resources::Read(std::string_view path,
+                                                const std::vector<std::string_view>& extensions) {
+  if (!IsSafeResourcePath(path)) {
+    // Paths can come from remote configuration: nothing outside the resources is read.
+    log::Warning("Resource path '{}' is not allowed", path);
+    return std::nullopt;
+  }
+  for (const std::string_view extension : extensions) {
+    const std::string file = fmt::format("{}{}", path, extension);
+    if (auto text = ReadWholeFile(resourcesFolder / file)) return Found{std::move(*text), file};
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> Resources::ListFolder(
+    std::string_view folder, const std::vector<std::string_view>& extensions) const {
+  std::vector<std::string> paths;
+  if (!IsSafeResourcePath(folder)) return paths;
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(resourcesFolder / std::string(folder), error)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string extension = entry.path().extension().string();
+    if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) continue;
+    paths.push_back(fmt::format("{}/{}", folder, entry.path().stem().string()));
+  }
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  return paths;
+}
+
+}  // namespace engine
