@@ -20,7 +20,7 @@ class AssetRootError final : public std::runtime_error {
     const std::filesystem::path& executableFolder);
 
 // The override when given (it must be a folder with Scenes/ in it), else the search above.
-// Throws AssetRootError with the places looked in.
+// Throws AssetRootError naming where it looked.
 [[nodiscard]] std::filesystem::path ResolveAssetRoot(
     const std::optional<std::filesystem::path>& override);
 

@@ -68,7 +68,6 @@ class Component {
   bool activeAndEnabled = false;
   bool awake = false;
   bool started = false;
-  bool queuedToStart = false;
   bool destroyPending = false;
   bool destroyCallbacksDone = false;
   bool noUpdate = false;
@@ -76,6 +75,7 @@ class Component {
   // Where the world keeps this component in its update lists, so freeing it is O(1).
   std::size_t updateSlot = kNoSlot;
   std::size_t lateUpdateSlot = kNoSlot;
+  std::size_t startSlot = kNoSlot;
 };
 
 }  // namespace engine

@@ -29,6 +29,12 @@ std::string_view KindOf(const Json& value) {
   }
 }
 
+// What a value is, for messages; a number is shown itself ("found 3.5").
+std::string Found(const Json& value) {
+  if (value.is_number()) return value.dump();
+  return std::string(KindOf(value));
+}
+
 std::optional<double> FiniteNumber(const Json& value) {
   if (!value.is_number()) return std::nullopt;
   const double number = value.get<double>();
@@ -125,7 +131,8 @@ void JsonFieldReader::Field(std::string_view name, std::int32_t& value) {
   const std::optional<std::int64_t> number = Integer(*located->node);
   if (!number || *number < std::numeric_limits<std::int32_t>::min() ||
       *number > std::numeric_limits<std::int32_t>::max())
-    Fail(located->pointer, "expected a 32-bit integer");
+    Fail(located->pointer,
+         fmt::format("expected a 32-bit integer, found {}", Found(*located->node)));
   value = static_cast<std::int32_t>(*number);
 }
 
@@ -133,7 +140,9 @@ void JsonFieldReader::Field(std::string_view name, std::int64_t& value) {
   const auto located = Locate(name);
   if (!located) return;
   const std::optional<std::int64_t> number = Integer(*located->node);
-  if (!number) Fail(located->pointer, "expected a 64-bit integer");
+  if (!number)
+    Fail(located->pointer,
+         fmt::format("expected a 64-bit integer, found {}", Found(*located->node)));
   value = *number;
 }
 
@@ -141,8 +150,10 @@ void JsonFieldReader::Field(std::string_view name, float& value) {
   const auto located = Locate(name);
   if (!located) return;
   const std::optional<double> number = FiniteNumber(*located->node);
-  if (!number || std::fabs(*number) > std::numeric_limits<float>::max())
+  if (!number)
     Fail(located->pointer, fmt::format("expected a number, found {}", KindOf(*located->node)));
+  if (std::fabs(*number) > std::numeric_limits<float>::max())
+    Fail(located->pointer, fmt::format("expected a 32-bit float, found {}", Found(*located->node)));
   value = static_cast<float>(*number);
 }
 
@@ -169,13 +180,15 @@ void JsonFieldReader::ReadVector(std::string_view name, Vector& value) {
   const auto located = Locate(name);
   if (!located) return;
   const Json& node = *located->node;
-  const auto what = fmt::format("expected an array of {} numbers", kLength);
-  if (!node.is_array() || node.size() != kLength) Fail(located->pointer, what);
+  const auto fail = [this](const std::string& pointer) {
+    Fail(pointer, fmt::format("expected an array of {} numbers", Vector::length()));
+  };
+  if (!node.is_array() || node.size() != kLength) fail(located->pointer);
   Vector read{};
   for (std::size_t index = 0; index < kLength; ++index) {
     const std::optional<double> number = FiniteNumber(node[index]);
     if (!number || std::fabs(*number) > std::numeric_limits<float>::max())
-      Fail(located->pointer + PointerStep(std::to_string(index)), what);
+      fail(located->pointer + PointerStep(std::to_string(index)));
     read[static_cast<typename Vector::length_type>(index)] = static_cast<float>(*number);
   }
   value = read;

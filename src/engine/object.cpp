@@ -36,6 +36,10 @@ void Object::SetActive(bool value) {
     world->ActivationChanged(*this);
     return;
   }
+  RefreshDetachedTree();
+}
+
+void Object::RefreshDetachedTree() {
   // A template's tree: keep the flags right, nothing runs.
   std::vector<Object*> pending{this};
   while (!pending.empty()) {
@@ -74,8 +78,7 @@ void Object::SetParent(Object* newParent, KeepPose keep) {
     newParent->children.push_back(std::move(self));
     world->AttachTree(*this, *newParent->scene);
   }
-  transform.worldDirty = false;
-  transform.Invalidate();
+  transform.ParentChanged();
   if (keep == KeepPose::World) {
     const glm::vec3 parentScale =
         parent == nullptr ? glm::vec3(1.0f) : parent->transform.LossyScale();
@@ -148,9 +151,10 @@ Object& Object::AddDetachedChild(std::unique_ptr<Object> child) {
   if (world != nullptr || child->world != nullptr || child->parent != nullptr)
     throw std::logic_error("AddDetachedChild: both objects must be detached");
   child->parent = this;
-  child->RefreshActiveInHierarchy();
   Object& added = *child;
   children.push_back(std::move(child));
+  added.RefreshDetachedTree();
+  added.transform.ParentChanged();
   return added;
 }
 

@@ -124,12 +124,15 @@ class Object {
   void RefreshActiveInHierarchy() {
     activeInHierarchy = activeSelf && (parent == nullptr || parent->activeInHierarchy);
   }
+  // For a detached tree, where no world keeps the flags.
+  void RefreshDetachedTree();
 
   std::string name;
   bool activeSelf = true;
   bool activeInHierarchy = true;
   bool destroyPending = false;
   bool destroyCallbacksDone = false;
+  bool freeing = false;
   int layer = 0;
   Transform transform{*this};
   std::vector<std::unique_ptr<Component>> components;

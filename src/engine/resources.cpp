@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/asset_error.h"
+#include "engine/json_asset.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -48,15 +49,20 @@ Resources::~Resources() = default;
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
   const auto found = Read(path, {".json"});
   if (!found) return nullptr;
-  if (loadingTemplates.contains(path))
-    throw AssetError(AssetMessage(found->file, "", "the template refers back to itself"));
-  loadingTemplates.emplace(path);
+  if (std::find(loadingTemplates.begin(), loadingTemplates.end(), path) != loadingTemplates.end()) {
+    std::string chain;
+    for (const std::string& loading : loadingTemplates)
+      chain += loading + " -> ";
+    throw AssetError(AssetMessage(
+        found->file, "", fmt::format("the template refers back to itself ({}{})", chain, path)));
+  }
+  loadingTemplates.emplace_back(path);
   try {
     auto loaded = Template::Parse(found->text, std::string(path), templateLookup);
-    loadingTemplates.erase(loadingTemplates.find(path));
+    loadingTemplates.pop_back();
     return loaded;
   } catch (...) {
-    loadingTemplates.erase(loadingTemplates.find(path));
+    loadingTemplates.pop_back();
     throw;
   }
 }
@@ -64,13 +70,8 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
 std::shared_ptr<const nlohmann::ordered_json> Resources::LoadJson(std::string_view path) {
   const auto found = Read(path, {".json"});
   if (!found) return nullptr;
-  try {
-    return std::make_shared<const nlohmann::ordered_json>(
-        nlohmann::ordered_json::parse(found->text));
-  } catch (const nlohmann::json::parse_error& error) {
-    throw AssetError(
-        AssetMessage(found->file, "", fmt::format("not valid JSON ({})", error.what())));
-  }
+  return std::make_shared<const nlohmann::ordered_json>(
+      ParseOrderedJsonAsset(found->text, found->file));
 }
 
 std::optional<Resources::Found> Resources::Read(std::string_view path,
@@ -90,7 +91,10 @@ std::optional<Resources::Found> Resources::Read(std::string_view path,
 std::vector<std::string> Resources::ListFolder(
     std::string_view folder, const std::vector<std::string_view>& extensions) const {
   std::vector<std::string> paths;
-  if (!IsSafeResourcePath(folder)) return paths;
+  if (!IsSafeResourcePath(folder)) {
+    log::Warning("Resource path '{}' is not allowed", folder);
+    return paths;
+  }
   std::error_code error;
   for (const auto& entry :
        std::filesystem::directory_iterator(resourcesFolder / std::string(folder), error)) {

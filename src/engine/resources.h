@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -49,7 +48,7 @@ class Resources {
     return loaded;
   }
 
-  // Every resource of the kind directly in `folder`, in file-name order.
+  // Every resource of the kind directly in `folder`, in byte-wise file-name order.
   template <typename T>
   [[nodiscard]] std::vector<std::shared_ptr<const T>> LoadAll(std::string_view folder) {
     std::vector<std::shared_ptr<const T>> loaded;
@@ -106,8 +105,9 @@ class Resources {
 
   std::filesystem::path resourcesFolder;
   std::map<CacheKey, std::shared_ptr<const void>> cache;
-  // Templates being read, so that one referring back to itself fails instead of recursing.
-  std::set<std::string, std::less<>> loadingTemplates;
+  // Templates being read, outermost first, so that one referring back to itself fails instead
+  // of recursing.
+  std::vector<std::string> loadingTemplates;
   TemplateLookup templateLookup;
 };
 

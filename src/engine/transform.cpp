@@ -98,6 +98,12 @@ const Transform* Transform::ParentTransform() const {
   return parent == nullptr ? nullptr : &parent->GetTransform();
 }
 
+void Transform::ParentChanged() {
+  worldDirty = true;
+  for (const auto& child : owner.Children())
+    child->GetTransform().Invalidate();
+}
+
 void Transform::Invalidate() {
   // A dirty transform's subtree is dirty already: stopping here keeps moves cheap.
   if (worldDirty) return;

@@ -52,6 +52,9 @@ class Transform {
   [[nodiscard]] const Transform* ParentTransform() const;
   // Drops the cached matrices of this transform and everything below it.
   void Invalidate();
+  // Invalidate for a transform that moved to another parent: its cache, clean or not, was
+  // made under the old one.
+  void ParentChanged();
 
   Object& owner;
   glm::vec3 localPosition{0.0f};

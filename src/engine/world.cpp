@@ -119,7 +119,7 @@ Object& World::TakeIn(std::unique_ptr<Object> root, Object* parent, const Pose* 
   }
   AttachTree(object, scene);
   RefreshActiveFlags(object);
-  object.transform.Invalidate();
+  object.transform.ParentChanged();
   if (pose != nullptr) {
     object.transform.SetRotation(pose->rotation);
     object.transform.SetPosition(pose->position);
@@ -137,7 +137,7 @@ void World::AdoptScene(Scene& scene, std::vector<std::unique_ptr<Object>> roots)
     scene.roots.push_back(std::move(root));
     AttachTree(object, scene);
     RefreshActiveFlags(object);
-    object.transform.Invalidate();
+    object.transform.ParentChanged();
     taken.push_back(&object);
   }
   BringToLife(taken);
@@ -215,8 +215,8 @@ void World::RefreshComponent(Component& component) {
     Call(component, Callback::OnDisable);
     return;
   }
-  if (!component.started && !component.queuedToStart) {
-    component.queuedToStart = true;
+  if (!component.started && component.startSlot == Component::kNoSlot) {
+    component.startSlot = startQueue.size();
     startQueue.push_back(&component);
   }
   Call(component, Callback::OnEnable);
@@ -365,12 +365,15 @@ void World::RunStartsAndUpdates() {
   for (std::size_t index = 0; index < starting; ++index) {
     Component* component = startQueue[index];
     if (component == nullptr) continue;
-    component->queuedToStart = false;
+    component->startSlot = Component::kNoSlot;
     if (component->started || !component->activeAndEnabled) continue;
     component->started = true;
     Call(*component, Callback::Start);
   }
   startQueue.erase(startQueue.begin(), startQueue.begin() + static_cast<std::ptrdiff_t>(starting));
+  for (std::size_t index = 0; index < startQueue.size(); ++index) {
+    if (startQueue[index] != nullptr) startQueue[index]->startSlot = index;
+  }
 
   const std::size_t updating = updaters.size();
   for (std::size_t index = 0; index < updating; ++index) {
@@ -422,13 +425,39 @@ void World::RunDeferredDestroys() {
       auto& owned = target->object->components;
       std::erase_if(owned, [target](const auto& each) { return each.get() == target; });
     }
-    for (const Ref<Object>& object : objects) {
-      // A child whose parent went first is gone already.
-      if (Object* target = object.Get()) target->Release().reset();
-    }
+    FreeObjects(objects);
   }
   SweepUpdateLists();
   SweepScenes();
+}
+
+void World::FreeObjects(const std::vector<Ref<Object>>& objects) {
+  for (const Ref<Object>& object : objects) {
+    if (Object* target = object.Get()) target->freeing = true;
+  }
+  // One pass over each list of siblings: erasing one by one would be quadratic in wide trees.
+  std::vector<std::vector<std::unique_ptr<Object>>*> siblingLists;
+  for (const Ref<Object>& object : objects) {
+    Object* target = object.Get();
+    if (target == nullptr || !target->freeing) continue;
+    bool belowAnother = false;
+    for (const Object* above = target->parent; above != nullptr && !belowAnother;
+         above = above->parent)
+      belowAnother = above->freeing;
+    // Goes with the freed object above it.
+    if (belowAnother) continue;
+    siblingLists.push_back(&target->Siblings());
+  }
+  std::sort(siblingLists.begin(), siblingLists.end());
+  siblingLists.erase(std::unique(siblingLists.begin(), siblingLists.end()), siblingLists.end());
+  std::vector<std::unique_ptr<Object>> freed;
+  for (auto* siblings : siblingLists) {
+    const auto kept = std::stable_partition(siblings->begin(), siblings->end(),
+                                            [](const auto& each) { return !each->freeing; });
+    std::move(kept, siblings->end(), std::back_inserter(freed));
+    siblings->erase(kept, siblings->end());
+  }
+  freed.clear();
 }
 
 void World::CallDestroyCallbacks(Object& root) {
@@ -456,9 +485,7 @@ void World::ForgetComponent(Component& component) {
     lateUpdaters[component.lateUpdateSlot] = nullptr;
     lateUpdatersHaveHoles = true;
   }
-  if (component.queuedToStart)
-    std::replace(startQueue.begin(), startQueue.end(), &component,
-                 static_cast<Component*>(nullptr));
+  if (component.startSlot != Component::kNoSlot) startQueue[component.startSlot] = nullptr;
 }
 
 void World::SweepScenes() {

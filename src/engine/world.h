@@ -128,6 +128,7 @@ class World {
   void CallDestroyCallbacks(Object& object);
   void CallDestroyCallbacks(Component& component);
   void MarkDestroyPending(Object& object);
+  void FreeObjects(const std::vector<Ref<Object>>& objects);
   void SweepUpdateLists();
   void SweepScenes();
   [[nodiscard]] Scene& SceneForNewRoot();

@@ -1,0 +1,280 @@
+// Object-model costs: a frame of 10,000 updating components and instantiating a 500-object
+// template, each beside a baseline measured in the same run.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/component.h"
+#include "engine/component_registry.h"
+#include "engine/engine.h"
+#include "engine/field_visitor.h"
+#include "engine/object.h"
+#include "engine/object_tree_reader.h"
+#include "engine/ref.h"
+#include "engine/template.h"
+#include "engine/time.h"
+#include "engine/wall_clock.h"
+#include "engine/world.h"
+#include "recording_reporter.h"
+
+namespace {
+
+constexpr int kUpdaters = 10'000;
+constexpr int kTemplateObjects = 500;
+constexpr int kChildrenPerObject = 8;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr std::string_view kTemplatePath = "Bench/Template";
+
+// [SECTION] Frame with 10,000 updating components
+
+float SpeedOf(int index) {
+  return 0.5f + static_cast<float>(index % 7) * 0.25f;
+}
+
+class Spinner final : public engine::Component {
+ public:
+  float angle = 0.0f;
+  float speed = 1.0f;
+
+ protected:
+  // The world outlives its components, so its time can be kept from the start.
+  void Awake() override { time = &GetWorld().GetTime(); }
+  void Update() override { angle += speed * static_cast<float>(time->deltaTime); }
+
+ private:
+  const engine::Time* time = nullptr;
+};
+
+void BM_WorldFrameTenThousandUpdaters(benchmark::State& state) {
+  engine::SystemWallClock wallClock;
+  engine::Engine engine(wallClock);
+  engine::World world(engine);
+  std::vector<Spinner*> spinners;
+  spinners.reserve(kUpdaters);
+  for (int index = 0; index < kUpdaters; ++index) {
+    Spinner& spinner =
+        world.CreateObject("Spinner" + std::to_string(index)).AddComponent<Spinner>();
+    spinner.speed = SpeedOf(index);
+    spinners.push_back(&spinner);
+  }
+  // The first frame runs Start; measure the frames after it.
+  engine.Tick(kFrameSeconds);
+  for (auto _ : state)
+    engine.Tick(kFrameSeconds);
+  if (spinners.back()->angle <= 0.0f) state.SkipWithError("Update did not run");
+  benchmark::DoNotOptimize(spinners.front()->angle);
+  state.SetItemsProcessed(state.iterations() * kUpdaters);
+}
+BENCHMARK(BM_WorldFrameTenThousandUpdaters)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same arithmetic over a plain array of structs.
+void BM_BaselinePlainLoopTenThousand(benchmark::State& state) {
+  struct SpinnerState {
+    float angle = 0.0f;
+    float speed = 1.0f;
+  };
+  engine::SystemWallClock wallClock;
+  engine::Engine engine(wallClock);
+  engine.Tick(kFrameSeconds);
+  const engine::Time& time = engine.GetTime();
+  std::vector<SpinnerState> spinners(kUpdaters);
+  for (int index = 0; index < kUpdaters; ++index)
+    spinners[static_cast<std::size_t>(index)].speed = SpeedOf(index);
+  for (auto _ : state) {
+    for (SpinnerState& spinner : spinners)
+      spinner.angle += spinner.speed * static_cast<float>(time.deltaTime);
+    benchmark::DoNotOptimize(spinners.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kUpdaters);
+}
+BENCHMARK(BM_BaselinePlainLoopTenThousand)->Unit(benchmark::kMicrosecond);
+
+// [SECTION] Instantiating a 500-object template
+
+class BenchPiece final : public engine::Component {
+ public:
+  void Visit(engine::FieldVisitor& visitor) override {
+    engine::VisitField(visitor, "weight", weight);
+    engine::VisitField(visitor, "slot", slot);
+    engine::VisitField(visitor, "label", label);
+    engine::VisitField(visitor, "offset", offset);
+    engine::VisitField(visitor, "neighbour", neighbour);
+  }
+
+  float weight = 1.0f;
+  std::int32_t slot = 0;
+  std::string label;
+  glm::vec3 offset{0.0f};
+  engine::Ref<engine::Object> neighbour;
+};
+
+std::string PieceName(int index) {
+  return "Piece" + std::to_string(index);
+}
+
+// Objects are numbered breadth first, `kChildrenPerObject` to a parent, so the tree is four
+// levels deep. Each refers to its previous sibling ("../Piece6"), a first child to its parent
+// ("..") and the root to its first child ("Piece1").
+std::string NeighbourPath(int index) {
+  if (index == 0) return PieceName(1);
+  if ((index - 1) % kChildrenPerObject == 0) return "..";
+  return "../" + PieceName(index - 1);
+}
+
+nlohmann::json TemplateNode(int index) {
+  const nlohmann::json piece = {
+      {"type", "BenchPiece"},
+      {"weight", 0.5 + index % 4},
+      {"slot", index},
+      {"label", "piece " + std::to_string(index)},
+      {"offset", nlohmann::json::array({1, 2, index % 5})},
+      {"neighbour", NeighbourPath(index)},
+  };
+  nlohmann::json node = {
+      {"name", PieceName(index)},
+      {"position", nlohmann::json::array({index % 10, index % 3, 0})},
+      {"components", nlohmann::json::array({piece})},
+  };
+  nlohmann::json children = nlohmann::json::array();
+  for (int child = index * kChildrenPerObject + 1;
+       child <= index * kChildrenPerObject + kChildrenPerObject && child < kTemplateObjects;
+       ++child)
+    children.push_back(TemplateNode(child));
+  if (!children.empty()) node["children"] = std::move(children);
+  return node;
+}
+
+const std::string& TemplateText() {
+  static const std::string text = TemplateNode(0).dump();
+  return text;
+}
+
+const engine::TemplateLookup& NoTemplates() {
+  static const engine::TemplateLookup lookup =
+      [](std::string_view) -> std::shared_ptr<const engine::Template> { return nullptr; };
+  return lookup;
+}
+
+void RegisterBenchPiece() {
+  engine::ComponentRegistry::Shared().Register<BenchPiece>("BenchPiece");
+}
+
+// The copy's references must point into the copy, or the figure measures the wrong work.
+[[nodiscard]] bool ReferencesPointIntoCopy(engine::Object& root) {
+  const auto* piece = root.GetComponent<BenchPiece>();
+  return piece != nullptr && piece->neighbour.Get() == root.Find(PieceName(1));
+}
+
+// Instantiate alone: freeing the copy (Destroy and the frame that runs it) is not timed.
+void BM_InstantiateTemplate500(benchmark::State& state) {
+  RegisterBenchPiece();
+  engine::SystemWallClock wallClock;
+  engine::Engine engine(wallClock);
+  engine::World world(engine);
+  const auto original =
+      engine::Template::Parse(TemplateText(), std::string(kTemplatePath), NoTemplates());
+  engine::Object& probe = world.Instantiate(*original);
+  const bool sound = ReferencesPointIntoCopy(probe);
+  world.Destroy(probe);
+  engine.Tick(kFrameSeconds);
+  if (!sound) {
+    state.SkipWithError("the copy's references do not point into the copy");
+    return;
+  }
+  for (auto _ : state) {
+    engine::Object& root = world.Instantiate(*original);
+    state.PauseTiming();
+    world.Destroy(root);
+    engine.Tick(kFrameSeconds);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kTemplateObjects);
+}
+BENCHMARK(BM_InstantiateTemplate500)->Unit(benchmark::kMicrosecond);
+
+// The whole round trip a spawned piece makes: Instantiate, its first frame, Destroy and the
+// frame that frees it.
+void BM_InstantiateAndFreeTemplate500(benchmark::State& state) {
+  RegisterBenchPiece();
+  engine::SystemWallClock wallClock;
+  engine::Engine engine(wallClock);
+  engine::World world(engine);
+  const auto original =
+      engine::Template::Parse(TemplateText(), std::string(kTemplatePath), NoTemplates());
+  for (auto _ : state) {
+    engine::Object& root = world.Instantiate(*original);
+    engine.Tick(kFrameSeconds);
+    world.Destroy(root);
+    engine.Tick(kFrameSeconds);
+  }
+  state.SetItemsProcessed(state.iterations() * kTemplateObjects);
+}
+BENCHMARK(BM_InstantiateAndFreeTemplate500)->Unit(benchmark::kMicrosecond);
+
+// Baseline: reading the tree from JSON every time instead of copying a parsed original.
+void BM_BaselineParseAndAdoptTemplate500(benchmark::State& state) {
+  RegisterBenchPiece();
+  engine::SystemWallClock wallClock;
+  engine::Engine engine(wallClock);
+  engine::World world(engine);
+  const std::string file = std::string(kTemplatePath) + ".json";
+  for (auto _ : state) {
+    engine::Object& root =
+        world.Adopt(engine::ReadTemplateTree(TemplateText(), file, NoTemplates()));
+    state.PauseTiming();
+    world.Destroy(root);
+    engine.Tick(kFrameSeconds);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kTemplateObjects);
+}
+BENCHMARK(BM_BaselineParseAndAdoptTemplate500)->Unit(benchmark::kMicrosecond);
+
+// [SECTION] Freeing many siblings
+
+// Every root of a scene destroyed in one frame: freeing them is one pass over the roots.
+void BM_DestroyTenThousandSiblings(benchmark::State& state) {
+  engine::SystemWallClock wallClock;
+  engine::Engine engine(wallClock);
+  engine::World world(engine);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<engine::Object*> objects;
+    objects.reserve(kUpdaters);
+    for (int index = 0; index < kUpdaters; ++index)
+      objects.push_back(&world.CreateObject("Sibling"));
+    state.ResumeTiming();
+    for (engine::Object* object : objects)
+      world.Destroy(*object);
+    engine.Tick(kFrameSeconds);
+  }
+  state.SetItemsProcessed(state.iterations() * kUpdaters);
+}
+BENCHMARK(BM_DestroyTenThousandSiblings)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // The library hands over a reporter it does not free.
+  const std::unique_ptr<benchmark::BenchmarkReporter> display(
+      benchmark::CreateDefaultDisplayReporter());
+  bench::RecordingReporter reporter(*display);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio("world frame / plain loop", "BM_WorldFrameTenThousandUpdaters",
+                      "BM_BaselinePlainLoopTenThousand");
+  reporter.PrintRatio("parse and adopt / instantiate", "BM_BaselineParseAndAdoptTemplate500",
+                      "BM_InstantiateTemplate500");
+  benchmark::Shutdown();
+  return 0;
+}
