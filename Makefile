@@ -5,7 +5,7 @@ BUILD_DIR = build/$(PRESET)
 TWINDLE = $(BUILD_DIR)/src/app/twindle
 FORMAT_FILES = $(shell git ls-files '*.h' '*.cpp' 2>/dev/null)
 
-.PHONY: deps configure build run test bench bench-smoke fuzz format format-check clean
+.PHONY: deps configure build run test bench bench-smoke fuzz fuzz-run format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,6 +34,16 @@ bench-smoke:
 # The libFuzzer build (clang-14): everything fuzz targets reach must build there too.
 fuzz:
 	@$(MAKE) --no-print-directory build PRESET=fuzz
+
+# New inputs go to a throw-away folder: the committed corpus changes only by hand. Crash inputs
+# land in build/fuzz/artifacts/.
+FUZZ_SECONDS ?= 60
+fuzz-run: fuzz
+	@mkdir -p build/fuzz/artifacts
+	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
+	  build/fuzz/fuzz/object_tree_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    -timeout=10 -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ \
+	    "$$scratch" fuzz/corpus/object_tree
 
 format:
 	@clang-format -i $(FORMAT_FILES)

@@ -104,7 +104,8 @@ std::optional<JsonFieldReader::Located> JsonFieldReader::Locate(std::string_view
 void JsonFieldReader::CheckClaimed(const Frame& frame,
                                    const std::vector<std::string_view>& reserved) const {
   if (!frame.node->is_object()) return;
-  for (const auto& [key, value] : frame.node->items()) {
+  for (const auto& item : frame.node->items()) {
+    const std::string& key = item.key();
     const auto isKey = [&key](std::string_view name) { return name == key; };
     if (std::any_of(frame.claimed.begin(), frame.claimed.end(), isKey) ||
         std::any_of(reserved.begin(), reserved.end(), isKey))

@@ -120,6 +120,8 @@ Object& World::TakeIn(std::unique_ptr<Object> root, Object* parent, const Pose* 
   AttachTree(object, scene);
   RefreshActiveFlags(object);
   object.transform.ParentChanged();
+  // Placed under an object that is going: it goes with it.
+  if (parent != nullptr && parent->destroyPending) MarkDestroyPending(object);
   if (pose != nullptr) {
     object.transform.SetRotation(pose->rotation);
     object.transform.SetPosition(pose->position);
