@@ -33,6 +33,15 @@ constexpr int kChildrenPerObject = 8;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr std::string_view kTemplatePath = "Bench/Template";
 
+// An engine on the system clock with a world on it; frames are ticked by hand.
+struct BenchWorld {
+  void Frame() { engine.Tick(kFrameSeconds); }
+
+  engine::SystemWallClock wallClock;
+  engine::Engine engine{wallClock};
+  engine::World world{engine};
+};
+
 // [SECTION] Frame with 10,000 updating components
 
 float SpeedOf(int index) {
@@ -54,9 +63,8 @@ class Spinner final : public engine::Component {
 };
 
 void BM_WorldFrameTenThousandUpdaters(benchmark::State& state) {
-  engine::SystemWallClock wallClock;
-  engine::Engine engine(wallClock);
-  engine::World world(engine);
+  BenchWorld setup;
+  engine::World& world = setup.world;
   std::vector<Spinner*> spinners;
   spinners.reserve(kUpdaters);
   for (int index = 0; index < kUpdaters; ++index) {
@@ -66,9 +74,9 @@ void BM_WorldFrameTenThousandUpdaters(benchmark::State& state) {
     spinners.push_back(&spinner);
   }
   // The first frame runs Start; measure the frames after it.
-  engine.Tick(kFrameSeconds);
+  setup.Frame();
   for (auto _ : state)
-    engine.Tick(kFrameSeconds);
+    setup.Frame();
   if (spinners.back()->angle <= 0.0f) state.SkipWithError("Update did not run");
   benchmark::DoNotOptimize(spinners.front()->angle);
   state.SetItemsProcessed(state.iterations() * kUpdaters);
@@ -177,15 +185,14 @@ void RegisterBenchPiece() {
 // Instantiate alone: freeing the copy (Destroy and the frame that runs it) is not timed.
 void BM_InstantiateTemplate500(benchmark::State& state) {
   RegisterBenchPiece();
-  engine::SystemWallClock wallClock;
-  engine::Engine engine(wallClock);
-  engine::World world(engine);
+  BenchWorld setup;
+  engine::World& world = setup.world;
   const auto original =
       engine::Template::Parse(TemplateText(), std::string(kTemplatePath), NoTemplates());
   engine::Object& probe = world.Instantiate(*original);
   const bool sound = ReferencesPointIntoCopy(probe);
   world.Destroy(probe);
-  engine.Tick(kFrameSeconds);
+  setup.Frame();
   if (!sound) {
     state.SkipWithError("the copy's references do not point into the copy");
     return;
@@ -194,7 +201,7 @@ void BM_InstantiateTemplate500(benchmark::State& state) {
     engine::Object& root = world.Instantiate(*original);
     state.PauseTiming();
     world.Destroy(root);
-    engine.Tick(kFrameSeconds);
+    setup.Frame();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kTemplateObjects);
@@ -205,16 +212,15 @@ BENCHMARK(BM_InstantiateTemplate500)->Unit(benchmark::kMicrosecond);
 // frame that frees it.
 void BM_InstantiateAndFreeTemplate500(benchmark::State& state) {
   RegisterBenchPiece();
-  engine::SystemWallClock wallClock;
-  engine::Engine engine(wallClock);
-  engine::World world(engine);
+  BenchWorld setup;
+  engine::World& world = setup.world;
   const auto original =
       engine::Template::Parse(TemplateText(), std::string(kTemplatePath), NoTemplates());
   for (auto _ : state) {
     engine::Object& root = world.Instantiate(*original);
-    engine.Tick(kFrameSeconds);
+    setup.Frame();
     world.Destroy(root);
-    engine.Tick(kFrameSeconds);
+    setup.Frame();
   }
   state.SetItemsProcessed(state.iterations() * kTemplateObjects);
 }
@@ -223,16 +229,15 @@ BENCHMARK(BM_InstantiateAndFreeTemplate500)->Unit(benchmark::kMicrosecond);
 // Baseline: reading the tree from JSON every time instead of copying a parsed original.
 void BM_BaselineParseAndAdoptTemplate500(benchmark::State& state) {
   RegisterBenchPiece();
-  engine::SystemWallClock wallClock;
-  engine::Engine engine(wallClock);
-  engine::World world(engine);
+  BenchWorld setup;
+  engine::World& world = setup.world;
   const std::string file = std::string(kTemplatePath) + ".json";
   for (auto _ : state) {
     engine::Object& root =
         world.Adopt(engine::ReadTemplateTree(TemplateText(), file, NoTemplates()));
     state.PauseTiming();
     world.Destroy(root);
-    engine.Tick(kFrameSeconds);
+    setup.Frame();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kTemplateObjects);
@@ -243,9 +248,8 @@ BENCHMARK(BM_BaselineParseAndAdoptTemplate500)->Unit(benchmark::kMicrosecond);
 
 // Every root of a scene destroyed in one frame: freeing them is one pass over the roots.
 void BM_DestroyTenThousandSiblings(benchmark::State& state) {
-  engine::SystemWallClock wallClock;
-  engine::Engine engine(wallClock);
-  engine::World world(engine);
+  BenchWorld setup;
+  engine::World& world = setup.world;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<engine::Object*> objects;
@@ -255,7 +259,7 @@ void BM_DestroyTenThousandSiblings(benchmark::State& state) {
     state.ResumeTiming();
     for (engine::Object* object : objects)
       world.Destroy(*object);
-    engine.Tick(kFrameSeconds);
+    setup.Frame();
   }
   state.SetItemsProcessed(state.iterations() * kUpdaters);
 }

@@ -81,51 +81,8 @@ class FuzzPartner final : public engine::Component {
   glm::vec3 touched{0.0f};
 };
 
-// One field of every kind a Visit can list.
-class FuzzProbe final : public engine::Component {
- public:
-  void Visit(engine::FieldVisitor& visitor) override {
-    engine::VisitField(visitor, "flag", flag);
-    engine::VisitField(visitor, "small", small);
-    engine::VisitField(visitor, "large", large);
-    engine::VisitField(visitor, "single", single);
-    engine::VisitField(visitor, "precise", precise);
-    engine::VisitField(visitor, "text", text);
-    engine::VisitField(visitor, "planar", planar);
-    engine::VisitField(visitor, "spatial", spatial);
-    engine::VisitField(visitor, "colour", colour);
-    engine::VisitField(visitor, "turn", turn);
-    engine::VisitField(visitor, "mood", mood);
-    engine::VisitField(visitor, "target", target);
-    engine::VisitField(visitor, "partner", partner);
-    engine::VisitField(visitor, "steps", steps);
-    engine::VisitField(visitor, "crowd", crowd);
-    engine::VisitField(visitor, "blueprint", blueprint);
-  }
-
- protected:
-  // The mood steers what the probe does to the objects it was pointed at, so that the fuzzer
-  // reaches instantiation, enabling and deferred destruction through the loaded references.
-  void Start() override {
-    if (flag && blueprint.IsSet()) GetWorld().Instantiate(*blueprint.value, &GetObject());
-  }
-
-  void Update() override {
-    if (mood == ProbeMood::Restless) {
-      if (FuzzPartner* found = partner.Get()) found->SetEnabled(!found->IsEnabled());
-    }
-    if (mood == ProbeMood::Sleepy) {
-      if (engine::Object* found = target.Get()) GetWorld().Destroy(*found);
-    }
-    for (const ProbeStep& step : steps) {
-      if (engine::Object* found = step.target.Get()) found->SetActive(!found->IsActiveSelf());
-    }
-    for (const engine::Ref<engine::Object>& each : crowd) {
-      if (engine::Object* found = each.Get()) turn = turn * found->GetTransform().Rotation();
-    }
-  }
-
- private:
+// Every plain kind of field; probes and settings list them at their own top level.
+struct PlainFields {
   bool flag = false;
   std::int32_t small = 0;
   std::int64_t large = 0;
@@ -137,31 +94,6 @@ class FuzzProbe final : public engine::Component {
   glm::vec4 colour{1.0f};
   glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
   ProbeMood mood = ProbeMood::Calm;
-  engine::Ref<engine::Object> target;
-  engine::Ref<FuzzPartner> partner;
-  std::vector<ProbeStep> steps;
-  std::vector<engine::Ref<engine::Object>> crowd;
-  engine::TemplateRef blueprint;
-};
-
-// Settings have no objects to point at: a reference in a settings file is an AssetError.
-struct FuzzSettings {
-  bool flag = false;
-  std::int32_t small = 0;
-  std::int64_t large = 0;
-  float single = 0.0f;
-  double precise = 0.0;
-  std::string text;
-  glm::vec2 planar{0.0f};
-  glm::vec3 spatial{0.0f};
-  glm::vec4 colour{1.0f};
-  glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
-  ProbeMood mood = ProbeMood::Calm;
-  ProbeStep first;
-  std::vector<ProbeStep> steps;
-  std::vector<std::int64_t> numbers;
-  engine::Ref<engine::Object> target;
-  engine::TemplateRef blueprint;
 
   void Visit(engine::FieldVisitor& visitor) {
     engine::VisitField(visitor, "flag", flag);
@@ -175,6 +107,64 @@ struct FuzzSettings {
     engine::VisitField(visitor, "colour", colour);
     engine::VisitField(visitor, "turn", turn);
     engine::VisitField(visitor, "mood", mood);
+  }
+};
+
+// One field of every kind a Visit can list.
+class FuzzProbe final : public engine::Component {
+ public:
+  void Visit(engine::FieldVisitor& visitor) override {
+    plain.Visit(visitor);
+    engine::VisitField(visitor, "target", target);
+    engine::VisitField(visitor, "partner", partner);
+    engine::VisitField(visitor, "steps", steps);
+    engine::VisitField(visitor, "crowd", crowd);
+    engine::VisitField(visitor, "blueprint", blueprint);
+  }
+
+ protected:
+  // The mood steers what the probe does to the objects it was pointed at, so that the fuzzer
+  // reaches instantiation, enabling and deferred destruction through the loaded references.
+  void Start() override {
+    if (plain.flag && blueprint.IsSet()) GetWorld().Instantiate(*blueprint.value, &GetObject());
+  }
+
+  void Update() override {
+    if (plain.mood == ProbeMood::Restless) {
+      if (FuzzPartner* found = partner.Get()) found->SetEnabled(!found->IsEnabled());
+    }
+    if (plain.mood == ProbeMood::Sleepy) {
+      if (engine::Object* found = target.Get()) GetWorld().Destroy(*found);
+    }
+    for (const ProbeStep& step : steps) {
+      if (engine::Object* found = step.target.Get()) found->SetActive(!found->IsActiveSelf());
+    }
+    for (const engine::Ref<engine::Object>& each : crowd) {
+      if (engine::Object* found = each.Get())
+        plain.turn = plain.turn * found->GetTransform().Rotation();
+    }
+  }
+
+ private:
+  PlainFields plain;
+  engine::Ref<engine::Object> target;
+  engine::Ref<FuzzPartner> partner;
+  std::vector<ProbeStep> steps;
+  std::vector<engine::Ref<engine::Object>> crowd;
+  engine::TemplateRef blueprint;
+};
+
+// Settings have no objects to point at: a reference in a settings file is an AssetError.
+struct FuzzSettings {
+  PlainFields plain;
+  ProbeStep first;
+  std::vector<ProbeStep> steps;
+  std::vector<std::int64_t> numbers;
+  engine::Ref<engine::Object> target;
+  engine::TemplateRef blueprint;
+
+  void Visit(engine::FieldVisitor& visitor) {
+    plain.Visit(visitor);
     engine::VisitField(visitor, "first", first);
     engine::VisitField(visitor, "steps", steps);
     engine::VisitField(visitor, "numbers", numbers);

@@ -199,10 +199,8 @@ void World::WakeComponent(Component& component) {
   if (component.destroyCallbacksDone || !component.object->activeInHierarchy) return;
   if (!component.awake) {
     component.awake = true;
-    component.updateSlot = updaters.size();
-    updaters.push_back(&component);
-    component.lateUpdateSlot = lateUpdaters.size();
-    lateUpdaters.push_back(&component);
+    updaters.Add(component);
+    lateUpdaters.Add(component);
     Call(component, Callback::Awake);
   }
   RefreshComponent(component);
@@ -377,37 +375,42 @@ void World::RunStartsAndUpdates() {
     if (startQueue[index] != nullptr) startQueue[index]->startSlot = index;
   }
 
-  const std::size_t updating = updaters.size();
-  for (std::size_t index = 0; index < updating; ++index) {
-    Component* component = updaters[index];
-    if (component == nullptr || !component->started || !component->activeAndEnabled) continue;
-    Call(*component, Callback::Update);
-    if (!component->noUpdate) continue;
-    updaters[index] = nullptr;
-    component->updateSlot = Component::kNoSlot;
-    updatersHaveHoles = true;
-  }
-  SweepUpdateLists();
+  Run(updaters);
 }
 
 void World::RunLateUpdates() {
-  const std::size_t updating = lateUpdaters.size();
-  for (std::size_t index = 0; index < updating; ++index) {
-    Component* component = lateUpdaters[index];
-    if (component == nullptr || !component->started || !component->activeAndEnabled) continue;
-    Call(*component, Callback::LateUpdate);
-    if (!component->noLateUpdate) continue;
-    lateUpdaters[index] = nullptr;
-    component->lateUpdateSlot = Component::kNoSlot;
-    lateUpdatersHaveHoles = true;
-  }
-  SweepUpdateLists();
+  Run(lateUpdaters);
 }
 
-void World::SweepUpdateLists() {
-  if (std::exchange(updatersHaveHoles, false)) CompactSlots(updaters, &Component::updateSlot);
-  if (std::exchange(lateUpdatersHaveHoles, false))
-    CompactSlots(lateUpdaters, &Component::lateUpdateSlot);
+void World::Run(UpdateList& list) {
+  // Components added during the pass have not started; they run next frame.
+  const std::size_t count = list.entries.size();
+  for (std::size_t index = 0; index < count; ++index) {
+    Component* component = list.entries[index];
+    if (component == nullptr || !component->started || !component->activeAndEnabled) continue;
+    Call(*component, list.callback);
+    if (component->*list.notOverridden) list.Forget(*component);
+  }
+  list.Sweep();
+}
+
+void World::UpdateList::Add(Component& component) {
+  component.*slot = entries.size();
+  entries.push_back(&component);
+}
+
+void World::UpdateList::Forget(Component& component) {
+  if (component.*slot == Component::kNoSlot) return;
+  entries[component.*slot] = nullptr;
+  component.*slot = Component::kNoSlot;
+  hasHoles = true;
+}
+
+void World::UpdateList::Sweep() {
+  if (!std::exchange(hasHoles, false)) return;
+  std::erase(entries, nullptr);
+  for (std::size_t index = 0; index < entries.size(); ++index)
+    entries[index]->*slot = index;
 }
 
 void World::RunDeferredDestroys() {
@@ -429,7 +432,8 @@ void World::RunDeferredDestroys() {
     }
     FreeObjects(objects);
   }
-  SweepUpdateLists();
+  updaters.Sweep();
+  lateUpdaters.Sweep();
   SweepScenes();
 }
 
@@ -479,14 +483,8 @@ void World::CallDestroyCallbacks(Component& component) {
 }
 
 void World::ForgetComponent(Component& component) {
-  if (component.updateSlot != Component::kNoSlot) {
-    updaters[component.updateSlot] = nullptr;
-    updatersHaveHoles = true;
-  }
-  if (component.lateUpdateSlot != Component::kNoSlot) {
-    lateUpdaters[component.lateUpdateSlot] = nullptr;
-    lateUpdatersHaveHoles = true;
-  }
+  updaters.Forget(component);
+  lateUpdaters.Forget(component);
   if (component.startSlot != Component::kNoSlot) startQueue[component.startSlot] = nullptr;
 }
 

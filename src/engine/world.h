@@ -129,7 +129,6 @@ class World {
   void CallDestroyCallbacks(Component& component);
   void MarkDestroyPending(Object& object);
   void FreeObjects(const std::vector<Ref<Object>>& objects);
-  void SweepUpdateLists();
   void SweepScenes();
   [[nodiscard]] Scene& SceneForNewRoot();
 
@@ -146,10 +145,24 @@ class World {
 
   // Lifecycle lists hold raw pointers that FreeComponent nulls; holes are swept after a pass.
   std::vector<Component*> startQueue;
-  std::vector<Component*> updaters;
-  std::vector<Component*> lateUpdaters;
-  bool updatersHaveHoles = false;
-  bool lateUpdatersHaveHoles = false;
+  // The components that get one per-frame call. A component that turns out not to override it
+  // is dropped from its list after its first call.
+  struct UpdateList {
+    Callback callback;
+    std::size_t Component::*slot;
+    bool Component::*notOverridden;
+    std::vector<Component*> entries;
+    bool hasHoles = false;
+
+    void Add(Component& component);
+    void Forget(Component& component);
+    void Sweep();
+  };
+  void Run(UpdateList& list);
+
+  UpdateList updaters{Callback::Update, &Component::updateSlot, &Component::noUpdate};
+  UpdateList lateUpdaters{Callback::LateUpdate, &Component::lateUpdateSlot,
+                          &Component::noLateUpdate};
   std::vector<Ref<Object>> destroyQueue;
   std::vector<Ref<Component>> componentDestroyQueue;
 

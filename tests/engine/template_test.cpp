@@ -17,6 +17,7 @@
 #include "engine/resources.h"
 #include "engine/test_components.h"
 #include "engine/world.h"
+#include "support/glm_expect.h"
 #include "support/headless_engine.h"
 #include "support/temp_data_folder.h"
 
@@ -35,24 +36,9 @@ using testing::StartsWith;
 using testing::StrEq;
 using testing::ThrowsMessage;
 
-constexpr float kTolerance = 1e-5f;
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance);
-  EXPECT_NEAR(actual.y, expected.y, kTolerance);
-  EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
-
-// q and -q are the same rotation.
-void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected) {
-  EXPECT_NEAR(std::abs(glm::dot(actual, expected)), 1.0f, kTolerance)
-      << "actual (w, x, y, z) = " << actual.w << ", " << actual.x << ", " << actual.y << ", "
-      << actual.z;
-}
-
-glm::quat Degrees(float angle, const glm::vec3& axis) {
-  return glm::angleAxis(glm::radians(angle), axis);
-}
+using support::Degrees;
+using support::ExpectNear;
+using support::ExpectSameRotation;
 
 const Object& At(const Object& root, std::string_view path) {
   const Object* found = root.Find(path);

@@ -10,6 +10,7 @@
 
 #include "engine/object.h"
 #include "engine/world.h"
+#include "support/glm_expect.h"
 #include "support/headless_engine.h"
 
 namespace {
@@ -18,24 +19,9 @@ using engine::KeepPose;
 using engine::Object;
 using engine::Transform;
 
-constexpr float kTolerance = 1e-4f;
-
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance);
-  EXPECT_NEAR(actual.y, expected.y, kTolerance);
-  EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
-
-// q and -q are the same rotation.
-void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected) {
-  EXPECT_NEAR(std::abs(glm::dot(actual, expected)), 1.0f, kTolerance)
-      << "actual (w, x, y, z) = " << actual.w << ", " << actual.x << ", " << actual.y << ", "
-      << actual.z;
-}
-
-glm::quat Degrees(float angle, const glm::vec3& axis) {
-  return glm::angleAxis(glm::radians(angle), glm::normalize(axis));
-}
+using support::Degrees;
+using support::ExpectNear;
+using support::ExpectSameRotation;
 
 const glm::vec3 kX{1, 0, 0};
 const glm::vec3 kY{0, 1, 0};
