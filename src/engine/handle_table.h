@@ -36,8 +36,6 @@ class HandleTable {
     return slot.target;
   }
 
-  [[nodiscard]] std::size_t LiveCount() const { return slots.size() - 1 - freeSlots.size(); }
-
  private:
   struct Slot {
     void* target = nullptr;

@@ -84,14 +84,6 @@ class Object {
     }
     return nullptr;
   }
-  template <typename T>
-  [[nodiscard]] std::vector<T*> GetComponents() const {
-    std::vector<T*> found;
-    for (const auto& component : components) {
-      if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
-    }
-    return found;
-  }
   // This object first, then its children depth first.
   template <typename T>
   [[nodiscard]] T* GetComponentInChildren(Inactive inactive = Inactive::Exclude) const {

@@ -32,12 +32,6 @@ class Ref {
   requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
       : handle(other.GetHandle()) {}  // NOLINT
 
-  [[nodiscard]] static Ref FromHandle(Handle handle) {
-    Ref ref;
-    ref.handle = handle;
-    return ref;
-  }
-
   [[nodiscard]] bool IsAlive() const { return Get() != nullptr; }
   explicit operator bool() const { return IsAlive(); }
 
@@ -57,7 +51,6 @@ class Ref {
   [[nodiscard]] Handle GetHandle() const { return handle; }
   // Field visitors write references in place, possibly after the whole tree is read.
   [[nodiscard]] Handle& HandleSlot() { return handle; }
-  void Reset() { handle = {}; }
 
   bool operator==(const Ref& other) const { return handle == other.handle; }
 

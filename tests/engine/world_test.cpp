@@ -52,8 +52,12 @@ TEST_F(WorldTest, CallsTheLifecycleInOrderAcrossFrames) {
   auto& second = object.AddComponent<JournalComponent>();
   second.label = "A2";
   headless.RunFrames(1);
+  EXPECT_TRUE(first.IsActiveAndEnabled());
   object.SetActive(false);
+  EXPECT_FALSE(first.IsActiveAndEnabled());
+  EXPECT_TRUE(first.IsEnabled());
   world.Destroy(object);
+  EXPECT_TRUE(object.IsDestroyPending());
   headless.RunFrames(1);
 
   // Labels are set after AddComponent, so the first two calls still carry the object's name.
@@ -296,8 +300,11 @@ TEST_F(WorldTest, KeptObjectsOutliveTheirSceneAndTheKeptSceneIsNotListed) {
   child.GetTransform().SetLocalPosition({1, 2, 3});
   root.GetTransform().SetLocalPosition({10, 0, 0});
   world.KeepAcrossScenes(child);
+  EXPECT_EQ(child.GetScene(), &world.KeptScene());
   bool unloaded = false;
   world.UnloadScene(first, [&unloaded] { unloaded = true; });
+  EXPECT_FALSE(first.IsLoaded());
+  EXPECT_TRUE(root.IsDestroyPending());
   headless.RunFrames(1);
 
   EXPECT_TRUE(unloaded);
