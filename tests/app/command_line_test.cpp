@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct ExitCase {
   const char* name;
   std::vector<std::string> arguments;
   int exitCode;
+
+  // Test listings show the case by its name, not as bytes.
+  friend void PrintTo(const ExitCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class CommandLineExitTest : public testing::TestWithParam<ExitCase> {};

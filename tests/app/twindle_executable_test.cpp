@@ -1,6 +1,7 @@
 // Runs the real twindle executable the way a player or a script would.
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,9 @@ struct AssetFailure {
   // Files of the assets folder given with --assets-dir; none: the folder has no Scenes.
   std::vector<std::pair<std::string, std::string>> files;
   std::string message;
+
+  // Test listings show the case by its name, not as bytes.
+  friend void PrintTo(const AssetFailure& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class TwindleAssetsTest : public ::testing::TestWithParam<AssetFailure> {};

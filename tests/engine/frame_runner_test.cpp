@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,9 @@ struct StopCase {
   bool stopFlag;
   std::int64_t quitOnFrame;  // -1: never
   std::int64_t expectedFrames;
+
+  // Test listings show the case by its name, not as bytes.
+  friend void PrintTo(const StopCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class FrameRunnerStopTest : public testing::TestWithParam<StopCase> {};

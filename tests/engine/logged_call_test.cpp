@@ -1,6 +1,7 @@
 #include "engine/logged_call.h"
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,9 @@ struct ThrowCase {
   const char* name;
   std::function<void()> thrower;
   std::string expectedLine;
+
+  // Test listings show the case by its name, not as bytes.
+  friend void PrintTo(const ThrowCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class CallLoggedTest : public testing::TestWithParam<ThrowCase> {};

@@ -1,6 +1,7 @@
 #include "engine/scene_manager.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,9 @@ struct FailureCase {
   std::string request;
   bool unload;
   std::string error;
+
+  // Test listings show the case by its name, not as bytes.
+  friend void PrintTo(const FailureCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class SceneFailureTest : public SceneManagerTest,

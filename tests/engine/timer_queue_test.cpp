@@ -1,6 +1,7 @@
 #include "engine/timer_queue.h"
 
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct DelayCase {
   const char* name;
   double delaySeconds;
   std::int64_t expectedFrame;  // frameCount while the timer fires
+
+  // Test listings show the case by its name, not as bytes.
+  friend void PrintTo(const DelayCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class TimerDelayTest : public testing::TestWithParam<DelayCase> {};

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,12 @@ TEST_F(WorldTest, CallsTheLifecycleInOrderAcrossFrames) {
 
 struct StartCase {
   std::string name;
-  // Makes the "Late" object at some point; returns nothing.
+  // Makes the "Late" object at some point.
   std::function<void(engine::World&, support::HeadlessEngine&)> arrange;
   std::string expectedStart;
+
+  // Test listings show the case by its name, not as bytes.
+  friend void PrintTo(const StartCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class StartTest : public WorldTest, public ::testing::WithParamInterface<StartCase> {};
