@@ -63,9 +63,9 @@ struct Runtime {
         wallClock(headless ? static_cast<engine::IWallClock&>(headlessClock) : realClock),
         engine(wallClock),
         engineClock(MakeEngineClock(headless, wallClock)),
-        resources(assetRoot / "Resources"),
+        resources(files, assetRoot / "Resources"),
         world(engine),
-        scenes(world, resources, assetRoot / "Scenes") {
+        scenes(world, resources, files, assetRoot / "Scenes") {
     headlessClock.Follow(engine.GetTime());
   }
 

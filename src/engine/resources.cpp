@@ -1,8 +1,6 @@
 #include "engine/resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -12,20 +10,6 @@
 #include "engine/log.h"
 
 namespace engine {
-
-namespace {
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) return std::nullopt;
-  std::ostringstream text;
-  text << stream.rdbuf();
-  return std::move(text).str();
-}
-
-}  // namespace
 
 bool IsSafeResourcePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos ||
@@ -40,8 +24,9 @@ bool IsSafeResourcePath(std::string_view path) {
   return true;
 }
 
-Resources::Resources(std::filesystem::path resourcesFolder)
-    : resourcesFolder(std::move(resourcesFolder)),
+Resources::Resources(IFileSystem& files, std::filesystem::path resourcesFolder)
+    : files(files),
+      resourcesFolder(std::move(resourcesFolder)),
       templateLookup([this](std::string_view path) { return Load<Template>(path); }) {}
 
 Resources::~Resources() = default;
@@ -83,7 +68,13 @@ std::optional<Resources::Found> Resources::Read(std::string_view path,
   }
   for (const std::string_view extension : extensions) {
     const std::string file = fmt::format("{}{}", path, extension);
-    if (auto text = ReadWholeFile(resourcesFolder / file)) return Found{std::move(*text), file};
+    std::optional<std::string> text;
+    try {
+      text = files.ReadFile(resourcesFolder / file);
+    } catch (const FileSystemError& error) {
+      throw AssetError(AssetMessage(file, "", error.what()));
+    }
+    if (text) return Found{std::move(*text), file};
   }
   return std::nullopt;
 }

@@ -21,6 +21,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/field_visitor.h"
+#include "engine/file_system.h"
 #include "engine/json_field_reader.h"
 #include "engine/settings_reader.h"
 #include "engine/template.h"
@@ -33,7 +34,8 @@ struct TextAsset {
 
 class Resources {
  public:
-  explicit Resources(std::filesystem::path resourcesFolder);
+  // Files are read through `files`; a file that exists but cannot be read is an AssetError.
+  Resources(IFileSystem& files, std::filesystem::path resourcesFolder);
   ~Resources();
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
@@ -103,6 +105,7 @@ class Resources {
   std::vector<std::string> ListFolder(std::string_view folder,
                                       const std::vector<std::string_view>& extensions) const;
 
+  IFileSystem& files;
   std::filesystem::path resourcesFolder;
   std::map<CacheKey, std::shared_ptr<const void>> cache;
   // Templates being read, outermost first, so that one referring back to itself fails instead

@@ -1,7 +1,7 @@
 #include "engine/scene_manager.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 
 #include <fmt/core.h>
 
@@ -30,9 +30,11 @@ bool IsSceneName(std::string_view name) {
 
 }  // namespace
 
-SceneManager::SceneManager(World& world, Resources& resources, std::filesystem::path scenesFolder)
+SceneManager::SceneManager(World& world, Resources& resources, IFileSystem& files,
+                           std::filesystem::path scenesFolder)
     : world(world),
       resources(resources),
+      files(files),
       scenesFolder(std::move(scenesFolder)),
       hook(world.GetEngine().AddPhaseHook(FramePhase::TimersAndQueue, [this] { RunPending(); })) {}
 
@@ -70,15 +72,18 @@ void SceneManager::Load(const Pending& request) {
   const std::string& name = operation.SceneName();
   if (!IsSceneName(name)) return Fail(operation, fmt::format("'{}' is not a scene name", name));
   const std::string file = fmt::format("Scenes/{}.json", name);
-  std::ifstream stream(scenesFolder / (name + ".json"), std::ios::binary);
-  if (!stream) return Fail(operation, fmt::format("{} not found", file));
-  std::ostringstream text;
-  text << stream.rdbuf();
+  std::optional<std::string> text;
+  try {
+    text = files.ReadFile(scenesFolder / (name + ".json"));
+  } catch (const FileSystemError& error) {
+    return Fail(operation, error.what());
+  }
+  if (!text) return Fail(operation, fmt::format("{} not found", file));
 
   std::vector<std::unique_ptr<Object>> roots;
   try {
     roots = ReadSceneTrees(
-        text.str(), file, [this](std::string_view path) { return resources.Load<Template>(path); });
+        *text, file, [this](std::string_view path) { return resources.Load<Template>(path); });
   } catch (const AssetError& error) {
     return Fail(operation, error.what());
   }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/file_system.h"
 #include "engine/scene_operation.h"
 
 namespace engine {
@@ -28,7 +29,8 @@ enum class LoadSceneMode {
 
 class SceneManager {
  public:
-  SceneManager(World& world, Resources& resources, std::filesystem::path scenesFolder);
+  SceneManager(World& world, Resources& resources, IFileSystem& files,
+               std::filesystem::path scenesFolder);
   ~SceneManager();
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
@@ -52,6 +54,7 @@ class SceneManager {
 
   World& world;
   Resources& resources;
+  IFileSystem& files;
   std::filesystem::path scenesFolder;
   std::deque<Pending> pending;
   PhaseHookId hook;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/asset_error.h"
+#include "engine/disk_file_system.h"
 #include "engine/log.h"
 #include "engine/test_components.h"
 #include "support/log_capture.h"
@@ -68,7 +69,8 @@ class ResourcesTest : public testing::Test {
 
   support::TempDataFolder folder;
   std::filesystem::path resourcesFolder = folder.At("Resources");
-  engine::Resources resources{resourcesFolder};
+  engine::DiskFileSystem files;
+  engine::Resources resources{files, resourcesFolder};
 };
 
 TEST_F(ResourcesTest, LoadsEachKindFromItsFile) {
@@ -141,6 +143,15 @@ TEST_F(ResourcesTest, CachesByKindAndPath) {
   EXPECT_EQ(text->text, R"({ "lives": 2 })");
 }
 
+TEST_F(ResourcesTest, AFileThatCannotBeReadIsAnErrorNotMissing) {
+  std::filesystem::create_directories(resourcesFolder / "UI" / "Folder.json");
+  const std::string expected = "UI/Folder.json: Cannot read " +
+                               (resourcesFolder / "UI" / "Folder.json").string() +
+                               ": Is a directory";
+  EXPECT_THAT([&] { (void)resources.Load<Template>("UI/Folder"); },
+              ThrowsMessage<AssetError>(StrEq(expected)));
+}
+
 TEST_F(ResourcesTest, MissingIsNullUntilTheFileAppears) {
   EXPECT_EQ(resources.Load<Template>("UI/Late"), nullptr);
   EXPECT_EQ(resources.Load<GameSettings>("Settings/Late"), nullptr);
@@ -191,7 +202,7 @@ TEST_F(ResourcesTest, MalformedThrowsAndIsNotCached) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    engine::Resources fresh(resourcesFolder);
+    engine::Resources fresh(files, resourcesFolder);
     Plant("Bad/Thing.json", test.badText);
     EXPECT_THAT([&] { (void)test.load(fresh); }, ThrowsMessage<AssetError>(test.message));
     Plant("Bad/Thing.json", "{}");

@@ -1,5 +1,6 @@
 #include "engine/scene_manager.h"
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/disk_file_system.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "support/headless_engine.h"
@@ -43,9 +45,10 @@ class SceneManagerTest : public ::testing::Test {
 
   support::TempDataFolder assets;
   support::HeadlessEngine headless;
-  engine::Resources resources{assets.At("Resources")};
+  engine::DiskFileSystem files;
+  engine::Resources resources{files, assets.At("Resources")};
   engine::World world{headless.engine};
-  engine::SceneManager scenes{world, resources, assets.At("Scenes")};
+  engine::SceneManager scenes{world, resources, files, assets.At("Scenes")};
 };
 
 TEST_F(SceneManagerTest, ALoadCompletesNextFrameAndItsObjectsStartThen) {
@@ -151,6 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnloadTheLastScene", "", "Splash", true,
                     "Scene Splash is the only one loaded"}),
     [](const auto& testInfo) { return testInfo.param.name; });
+
+TEST_F(SceneManagerTest, ASceneFileThatCannotBeReadFailsTheLoad) {
+  std::filesystem::create_directories(assets.At("Scenes/Folder.json"));
+  const auto operation = scenes.LoadSceneAsync("Folder");
+  headless.RunFrames(1);
+
+  EXPECT_EQ(operation->Error(),
+            "Cannot read " + assets.At("Scenes/Folder.json").string() + ": Is a directory");
+}
 
 TEST_F(SceneManagerTest, OperationsAskedForWhileOthersRunWaitForTheNextFrame) {
   std::shared_ptr<SceneOperation> second;

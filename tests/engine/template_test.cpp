@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/asset_error.h"
+#include "engine/disk_file_system.h"
 #include "engine/object.h"
 #include "engine/resources.h"
 #include "engine/test_components.h"
@@ -109,7 +110,8 @@ class TemplateTest : public testing::Test {
   }
 
   support::TempDataFolder folder;
-  engine::Resources resources{folder.Path()};
+  engine::DiskFileSystem files;
+  engine::Resources resources{files, folder.Path()};
   support::HeadlessEngine headless;
   engine::World world{headless.engine};
 };
@@ -423,7 +425,7 @@ TEST_F(TemplateBadFileTest, ThrowsAssetErrorNamingFileAndPointer) {
   for (const BadFile& bad : cases) {
     SCOPED_TRACE(bad.name);
     Plant("Test/Bad.json", bad.text);
-    engine::Resources fresh(folder.Path());
+    engine::Resources fresh(files, folder.Path());
     EXPECT_THAT([&] { (void)fresh.Load<Template>("Test/Bad"); },
                 ThrowsMessage<AssetError>(bad.message));
   }
