@@ -172,6 +172,10 @@ const engine::TemplateLookup& NoTemplates() {
   return lookup;
 }
 
+std::shared_ptr<const engine::Template> ParseTemplate() {
+  return engine::Template::Parse(TemplateText(), std::string(kTemplatePath), NoTemplates());
+}
+
 void RegisterBenchPiece() {
   engine::ComponentRegistry::Shared().Register<BenchPiece>("BenchPiece");
 }
@@ -187,8 +191,7 @@ void BM_InstantiateTemplate500(benchmark::State& state) {
   RegisterBenchPiece();
   BenchWorld setup;
   engine::World& world = setup.world;
-  const auto original =
-      engine::Template::Parse(TemplateText(), std::string(kTemplatePath), NoTemplates());
+  const auto original = ParseTemplate();
   engine::Object& probe = world.Instantiate(*original);
   const bool sound = ReferencesPointIntoCopy(probe);
   world.Destroy(probe);
@@ -214,8 +217,7 @@ void BM_InstantiateAndFreeTemplate500(benchmark::State& state) {
   RegisterBenchPiece();
   BenchWorld setup;
   engine::World& world = setup.world;
-  const auto original =
-      engine::Template::Parse(TemplateText(), std::string(kTemplatePath), NoTemplates());
+  const auto original = ParseTemplate();
   for (auto _ : state) {
     engine::Object& root = world.Instantiate(*original);
     setup.Frame();

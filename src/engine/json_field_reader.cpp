@@ -147,24 +147,25 @@ void JsonFieldReader::Field(std::string_view name, std::int64_t& value) {
   value = *number;
 }
 
+double JsonFieldReader::Number(const Located& located) const {
+  const std::optional<double> number = FiniteNumber(*located.node);
+  if (!number)
+    Fail(located.pointer, fmt::format("expected a number, found {}", KindOf(*located.node)));
+  return *number;
+}
+
 void JsonFieldReader::Field(std::string_view name, float& value) {
   const auto located = Locate(name);
   if (!located) return;
-  const std::optional<double> number = FiniteNumber(*located->node);
-  if (!number)
-    Fail(located->pointer, fmt::format("expected a number, found {}", KindOf(*located->node)));
-  if (std::fabs(*number) > std::numeric_limits<float>::max())
+  const double number = Number(*located);
+  if (std::fabs(number) > std::numeric_limits<float>::max())
     Fail(located->pointer, fmt::format("expected a 32-bit float, found {}", Found(*located->node)));
-  value = static_cast<float>(*number);
+  value = static_cast<float>(number);
 }
 
 void JsonFieldReader::Field(std::string_view name, double& value) {
   const auto located = Locate(name);
-  if (!located) return;
-  const std::optional<double> number = FiniteNumber(*located->node);
-  if (!number)
-    Fail(located->pointer, fmt::format("expected a number, found {}", KindOf(*located->node)));
-  value = *number;
+  if (located) value = Number(*located);
 }
 
 void JsonFieldReader::Field(std::string_view name, std::string& value) {

@@ -81,6 +81,8 @@ class JsonFieldReader final : public FieldVisitor {
 
   // The value for `name` in the current frame, or none when the JSON lacks it.
   [[nodiscard]] std::optional<Located> Locate(std::string_view name);
+  // A finite number, or an AssetError at the value's pointer.
+  [[nodiscard]] double Number(const Located& located) const;
   void CheckClaimed(const Frame& frame, const std::vector<std::string_view>& reserved) const;
   template <typename Vector>
   void ReadVector(std::string_view name, Vector& value);

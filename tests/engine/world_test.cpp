@@ -300,7 +300,10 @@ TEST_F(WorldTest, KeptObjectsOutliveTheirSceneAndTheKeptSceneIsNotListed) {
   engine::Scene& first = world.CreateScene("First");
   world.CreateScene("Second");
   Object& root = world.CreateObject("Root");
+  root.AddComponent<JournalComponent>();
+  const Ref<Object> gone = root;
   Object& child = world.CreateObject("AppRoot", &root);
+  child.AddComponent<JournalComponent>();
   child.GetTransform().SetLocalPosition({1, 2, 3});
   root.GetTransform().SetLocalPosition({10, 0, 0});
   world.KeepAcrossScenes(child);
@@ -312,8 +315,10 @@ TEST_F(WorldTest, KeptObjectsOutliveTheirSceneAndTheKeptSceneIsNotListed) {
   headless.RunFrames(1);
 
   EXPECT_TRUE(unloaded);
-  const auto* kept = world.FindObjectOfType<engine::Component>(engine::Inactive::Include);
-  EXPECT_EQ(kept, nullptr);
+  EXPECT_FALSE(gone.IsAlive());
+  const auto remaining = world.FindObjectsOfType<JournalComponent>(engine::Inactive::Include);
+  ASSERT_EQ(remaining.size(), 1u);
+  EXPECT_EQ(&remaining.front()->GetObject(), &child);
   ASSERT_EQ(world.KeptScene().Roots().size(), 1u);
   EXPECT_EQ(world.KeptScene().Roots().front()->Name(), "AppRoot");
   EXPECT_EQ(world.KeptScene().Roots().front()->GetTransform().Position(), glm::vec3(11, 2, 3));
