@@ -5,6 +5,16 @@ find_package(spdlog CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(glm CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+# Debian's stb is a compiled library: its *_IMPLEMENTATION macros must not be defined here.
+pkg_check_modules(stb REQUIRED IMPORTED_TARGET stb)
+
+if(NOT TWINDLE_FUZZ)
+  find_package(SDL2 CONFIG REQUIRED)
+  find_package(SDL2_ttf CONFIG REQUIRED)
+  find_package(SDL2_mixer CONFIG REQUIRED)
+  pkg_check_modules(epoxy REQUIRED IMPORTED_TARGET epoxy)
+endif()
 
 if(NOT TWINDLE_FUZZ)
   if(TWINDLE_BUILD_TESTS)

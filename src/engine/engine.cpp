@@ -79,6 +79,8 @@ void Engine::RunPhase(FramePhase phase) {
     mainQueue.RunPending();
   }
   RunHooks(phase);
+  // After the hooks, so that events the window's pump read this frame count this frame.
+  if (phase == FramePhase::Input) input.ProcessFrame(time.realtimeSinceStartup);
 }
 
 void Engine::RunHooks(FramePhase phase) {

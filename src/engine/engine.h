@@ -9,8 +9,10 @@
 #include <functional>
 
 #include "engine/frame_phase.h"
+#include "engine/input.h"
 #include "engine/main_thread_queue.h"
 #include "engine/outside_work.h"
+#include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/timer_queue.h"
 #include "engine/wall_clock.h"
@@ -50,6 +52,12 @@ class Engine {
   [[nodiscard]] MainThreadQueue& MainQueue() { return mainQueue; }
   [[nodiscard]] OutsideWorkTracker& OutsideWork() { return outsideWork; }
   [[nodiscard]] IWallClock& WallClock() { return wallClock; }
+  // What is drawn on and what is pressed: the window's, or the headless defaults.
+  [[nodiscard]] Screen& GetScreen() { return screen; }
+  [[nodiscard]] const Screen& GetScreen() const { return screen; }
+  // Applied in the Input phase, after its hooks (where the window's event pump runs).
+  [[nodiscard]] Input& GetInput() { return input; }
+  [[nodiscard]] const Input& GetInput() const { return input; }
 
   // Ends the run after the current frame.
   void RequestQuit() { quitRequested = true; }
@@ -71,6 +79,8 @@ class Engine {
   TimerQueue timers;
   MainThreadQueue mainQueue;
   OutsideWorkTracker outsideWork;
+  Screen screen;
+  Input input;
   // A deque keeps a running hook in place while it adds hooks to its own phase.
   std::array<std::deque<Hook>, kFramePhases.size()> hooks;
   // Set by RemovePhaseHook so that a phase sweeps its list only when something left it.

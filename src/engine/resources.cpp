@@ -32,7 +32,7 @@ Resources::Resources(IFileSystem& files, std::filesystem::path resourcesFolder)
 Resources::~Resources() = default;
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
-  const auto found = Read(path, {".json"});
+  const auto found = Read(path, kJson);
   if (!found) return nullptr;
   if (std::find(loadingTemplates.begin(), loadingTemplates.end(), path) != loadingTemplates.end()) {
     std::string chain;
@@ -53,14 +53,14 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
 }
 
 std::shared_ptr<const nlohmann::ordered_json> Resources::LoadJson(std::string_view path) {
-  const auto found = Read(path, {".json"});
+  const auto found = Read(path, kJson);
   if (!found) return nullptr;
   return std::make_shared<const nlohmann::ordered_json>(
       ParseOrderedJsonAsset(found->text, found->file));
 }
 
 std::optional<Resources::Found> Resources::Read(std::string_view path,
-                                                const std::vector<std::string_view>& extensions) {
+                                                std::span<const std::string_view> extensions) {
   if (!IsSafeResourcePath(path)) {
     // Paths can come from remote configuration: nothing outside the resources is read.
     log::Warning("Resource path '{}' is not allowed", path);
@@ -79,8 +79,8 @@ std::optional<Resources::Found> Resources::Read(std::string_view path,
   return std::nullopt;
 }
 
-std::vector<std::string> Resources::ListFolder(
-    std::string_view folder, const std::vector<std::string_view>& extensions) const {
+std::vector<std::string> Resources::ListFolder(std::string_view folder,
+                                               std::span<const std::string_view> extensions) const {
   std::vector<std::string> paths;
   if (!IsSafeResourcePath(folder)) {
     log::Warning("Resource path '{}' is not allowed", folder);

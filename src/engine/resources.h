@@ -6,12 +6,17 @@
 //   TextAsset             <path>.json or <path>.txt, the text as it is (configuration entries)
 //   nlohmann::ordered_json <path>.json
 //   a struct with Visit   <path>.json   a settings object
+//   Texture               <path>.png    a picture
+//   Font                  <path>.ttf
+//   AudioClip             <path>.wav or <path>.ogg
 // A missing resource is a null result (the caller decides whether to log it) and is looked for
 // again next time; a malformed one throws AssetError naming the file and field.
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -21,6 +26,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/field_visitor.h"
+#include "engine/file_asset.h"
 #include "engine/file_system.h"
 #include "engine/json_field_reader.h"
 #include "engine/settings_reader.h"
@@ -70,12 +76,17 @@ class Resources {
     std::string file;
   };
 
+  static constexpr std::array<std::string_view, 1> kJson = {".json"};
+  static constexpr std::array<std::string_view, 2> kJsonOrText = {".json", ".txt"};
+
   template <typename T>
-  static std::vector<std::string_view> Extensions() {
-    if constexpr (std::is_same_v<T, TextAsset>) {
-      return {".json", ".txt"};
+  static std::span<const std::string_view> Extensions() {
+    if constexpr (FileAsset<T>) {
+      return T::Extensions();
+    } else if constexpr (std::is_same_v<T, TextAsset>) {
+      return kJsonOrText;
     } else {
-      return {".json"};
+      return kJson;
     }
   }
 
@@ -83,13 +94,17 @@ class Resources {
   std::shared_ptr<const T> LoadUncached(std::string_view path) {
     if constexpr (std::is_same_v<T, Template>) {
       return LoadTemplate(path);
+    } else if constexpr (FileAsset<T>) {
+      auto found = Read(path, Extensions<T>());
+      return found ? T::FromFile(std::move(found->text), found->file) : nullptr;
     } else if constexpr (std::is_same_v<T, TextAsset>) {
       auto found = Read(path, Extensions<T>());
       return found ? std::make_shared<const TextAsset>(TextAsset{std::move(found->text)}) : nullptr;
     } else if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
       return LoadJson(path);
     } else {
-      static_assert(VisitableStruct<T>, "Resources load templates, text, JSON or settings structs");
+      static_assert(VisitableStruct<T>,
+                    "Resources load templates, text, JSON, settings structs or file assets");
       const auto found = Read(path, Extensions<T>());
       if (!found) return nullptr;
       auto settings = std::make_shared<T>();
@@ -101,9 +116,9 @@ class Resources {
 
   std::shared_ptr<const Template> LoadTemplate(std::string_view path);
   std::shared_ptr<const nlohmann::ordered_json> LoadJson(std::string_view path);
-  std::optional<Found> Read(std::string_view path, const std::vector<std::string_view>& extensions);
+  std::optional<Found> Read(std::string_view path, std::span<const std::string_view> extensions);
   std::vector<std::string> ListFolder(std::string_view folder,
-                                      const std::vector<std::string_view>& extensions) const;
+                                      std::span<const std::string_view> extensions) const;
 
   IFileSystem& files;
   std::filesystem::path resourcesFolder;

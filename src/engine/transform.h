@@ -37,6 +37,7 @@ class Transform {
   [[nodiscard]] glm::mat4 WorldToLocal() const;
   [[nodiscard]] glm::vec3 TransformPoint(const glm::vec3& localPoint) const;
   [[nodiscard]] glm::vec3 InverseTransformPoint(const glm::vec3& worldPoint) const;
+  // Directions turn with the world rotation only: scale neither stretches nor mirrors them.
   [[nodiscard]] glm::vec3 TransformDirection(const glm::vec3& localDirection) const;
 
   [[nodiscard]] glm::vec3 Forward() const { return TransformDirection({0, 0, 1}); }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -34,6 +36,19 @@ class World {
   World& operator=(const World&) = delete;
 
   [[nodiscard]] Engine& GetEngine() const { return engine; }
+
+  // One T per world (a registry of cameras or renderers, say), made on first use and destroyed
+  // after every object, so components may still reach it from OnDisable and OnDestroy.
+  template <typename T>
+  [[nodiscard]] T& Service() {
+    for (const auto& [type, service] : services) {
+      if (type == typeid(T)) return *static_cast<T*>(service.get());
+    }
+    auto made = std::shared_ptr<void>(std::make_shared<T>());
+    T& typed = *static_cast<T*>(made.get());
+    services.emplace_back(typeid(T), std::move(made));
+    return typed;
+  }
   [[nodiscard]] const Time& GetTime() const { return engine.GetTime(); }
 
   // Called for every component the world takes in (instantiated, loaded or added), after its
@@ -133,6 +148,8 @@ class World {
   [[nodiscard]] Scene& SceneForNewRoot();
 
   Engine& engine;
+  // Declared before the scenes so that it outlives them.
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services;
   std::function<void(Component&)> componentCreatedHook;
   std::vector<std::unique_ptr<Scene>> scenes;
   std::unique_ptr<Scene> keptScene;

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+// Registers the engine's own component types (Camera, Light, MeshRenderer, ScreenText) under
+// their names, so templates and scenes can name them. Safe to call more than once.
+void RegisterEngineComponents();
+
+}  // namespace engine
