@@ -9,7 +9,7 @@ packages=(
   libglm-dev nlohmann-json3-dev libbson-dev libssl-dev libbullet-dev libspdlog-dev libfmt-dev
   libcurl4-openssl-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   libimgui-dev libstb-dev libcli11-dev xvfb xdotool imagemagick fonts-dejavu-core libegl-dev
-  mesa-utils clang-14 libclang-rt-14-dev lld ccache mold
+  mesa-utils clang-14 libclang-rt-14-dev lld ccache mold libx11-dev
 )
 
 missing=()

@@ -12,8 +12,10 @@ struct ProcessResult {
 };
 
 // Runs a program (found on PATH when the name has no slash) with the given arguments, no
-// shell, and collects its output. `unsetEnvironment` names variables the child must not see.
+// shell, and collects its output. `unsetEnvironment` names variables the child must not see;
+// `setEnvironment` holds "NAME=value" entries it sees in place of (or beside) its parent's.
 [[nodiscard]] ProcessResult RunProcess(const std::vector<std::string>& arguments,
-                                       const std::vector<std::string>& unsetEnvironment = {});
+                                       const std::vector<std::string>& unsetEnvironment = {},
+                                       const std::vector<std::string>& setEnvironment = {});
 
 }  // namespace support

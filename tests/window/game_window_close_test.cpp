@@ -1,0 +1,76 @@
+// The real game in its window on a virtual X server, closed the way a window manager closes
+// windows.
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/child_process.h"
+#include "support/process.h"
+#include "support/temp_data_folder.h"
+
+// Last: Xlib's macros (None, Bool...) must not meet anything else.
+#include <X11/Xlib.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct DisplayCloser {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
+// What a window manager sends when the user clicks the close button: a WM_PROTOCOLS client
+// message naming WM_DELETE_WINDOW. False when the display cannot be reached.
+bool RequestClose(Window window) {
+  const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+  if (!display) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] =
+      static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  if (XSendEvent(display.get(), window, False, NoEventMask, &event) == 0) return false;
+  XSync(display.get(), False);
+  return true;
+}
+
+std::string Describe(const support::ChildProcess& game) {
+  return "game output:\n" + game.Out() + game.Err();
+}
+
+TEST(GameWindowTest, ClosingTheWindowEndsTheGameCleanly) {
+  const support::TempDataFolder dataFolder;
+  std::vector<std::string> arguments = {TWINDLE_EXECUTABLE, "--data-dir",
+                                        dataFolder.Path().string()};
+  // The test environment names the source tree's assets: build folders need not sit inside it.
+  if (const char* assets = std::getenv("TWINDLE_ASSETS_DIR")) {
+    arguments.insert(arguments.end(), {"--assets-dir", assets});
+  }
+  support::ChildProcess game(arguments);
+
+  // The game's window, once visible; `timeout` bounds xdotool's wait for it.
+  const support::ProcessResult search = support::RunProcess(
+      {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Twindle$"});
+  ASSERT_EQ(search.exitCode, 0) << "no window named Twindle appeared\n" << Describe(game);
+  Window window = 0;
+  std::istringstream(search.out) >> window;
+  ASSERT_NE(window, 0u) << search.out;
+
+  ASSERT_TRUE(RequestClose(window)) << "cannot reach the X server";
+
+  const std::optional<int> exitCode = game.WaitFor(30s);
+  ASSERT_TRUE(exitCode.has_value()) << "the game did not end\n" << Describe(game);
+  EXPECT_EQ(*exitCode, 0) << Describe(game);
+}
+
+}  // namespace
