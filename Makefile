@@ -5,7 +5,7 @@ BUILD_DIR = build/$(PRESET)
 TWINDLE = $(BUILD_DIR)/src/app/twindle
 FORMAT_FILES = $(shell git ls-files '*.h' '*.cpp' 2>/dev/null)
 
-.PHONY: deps configure build run test bench bench-smoke fuzz fuzz-run format format-check clean
+.PHONY: deps configure build run test screenshots bench bench-smoke fuzz fuzz-run format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,6 +21,10 @@ run: build
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# The reference pictures in docs/screenshots/, drawn headless (commit them when they change).
+screenshots: build
+	@bash scripts/screenshots.sh $(TWINDLE)
 
 bench:
 	@$(MAKE) --no-print-directory configure PRESET=release

@@ -11,16 +11,19 @@
 
 #include <fmt/core.h>
 
+#include "app/backend.h"
 #include "app/version.h"
 #include "engine/asset_root.h"
 #include "engine/data_folder.h"
 #include "engine/disk_file_system.h"
 #include "engine/engine.h"
 #include "engine/engine_clock.h"
+#include "engine/engine_components.h"
 #include "engine/frame_runner.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/renderer.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/thread_pool.h"
@@ -41,8 +44,9 @@ void OnStopSignal(int signal) {
   std::signal(signal, SIG_DFL);
 }
 
+// SDL_VIDEODRIVER names a driver on purpose (offscreen, say): then a window is possible too.
 bool HasDisplay() {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return true;
   }
@@ -56,17 +60,21 @@ std::uint64_t FreshSeed() {
 
 // Everything one run owns, declared in creation order: members are destroyed in reverse.
 struct Runtime {
-  Runtime(bool headless, const std::filesystem::path& dataFolder,
+  Runtime(const BackendDef& backendDef, const std::filesystem::path& dataFolder,
           const std::filesystem::path& assetRoot, std::uint64_t seed)
       : store(files, dataFolder),
         random(seed),
-        wallClock(headless ? static_cast<engine::IWallClock&>(headlessClock) : realClock),
+        wallClock(backendDef.headless ? static_cast<engine::IWallClock&>(headlessClock)
+                                      : realClock),
         engine(wallClock),
-        engineClock(MakeEngineClock(headless, wallClock)),
+        engineClock(MakeEngineClock(backendDef.headless, wallClock)),
         resources(files, assetRoot / "Resources"),
+        backend(backendDef, engine, resources),
         world(engine),
-        scenes(world, resources, files, assetRoot / "Scenes") {
+        scenes(world, resources, files, assetRoot / "Scenes"),
+        renderer(world, backend.RenderDevice()) {
     headlessClock.Follow(engine.GetTime());
+    renderer.SetDrawEveryFrame(backend.DrawsEveryFrame());
   }
 
   static std::unique_ptr<engine::IEngineClock> MakeEngineClock(bool headless,
@@ -85,13 +93,36 @@ struct Runtime {
   engine::Engine engine;
   std::unique_ptr<engine::IEngineClock> engineClock;
   engine::Resources resources;
+  Backend backend;
   engine::World world;
   engine::SceneManager scenes;
+  engine::Renderer renderer;
 };
+
+// The world as the last frame left it, drawn once more and read back.
+void WriteScreenshot(Runtime& runtime, const std::filesystem::path& path) {
+  runtime.renderer.DrawNow();
+  const std::string png = engine::EncodePng(runtime.backend.RenderDevice().ReadPixels());
+  engine::WriteFileAtomically(runtime.files, path, png);
+  engine::log::Info("Screenshot written to {}", path.string());
+}
+
+// A screenshot folder that cannot be made fails the run before it starts, not after.
+void PrepareScreenshotFolder(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) return;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    throw std::runtime_error(
+        fmt::format("Cannot write the screenshot {}: {}", path.string(), error.message()));
+  }
+}
 
 }  // namespace
 
-Application::Application(LaunchOptions options) : options(std::move(options)) {}
+Application::Application(LaunchOptions options)
+    : options(std::move(options)), processStart(std::chrono::steady_clock::now()) {}
 
 int Application::Run() {
   if (!options.headless && !HasDisplay()) {
@@ -111,6 +142,7 @@ int Application::Run() {
     dataFolder = engine::ResolveDataFolder(options.dataDir);
     engine::PrepareDataFolder(dataFolder);
     engine::log::Configure({.filePath = dataFolder / "twindle.log"});
+    if (options.screenshot) PrepareScreenshotFolder(*options.screenshot);
   } catch (const std::exception& error) {
     std::cerr << "twindle: " << error.what() << '\n';
     return kFailure;
@@ -126,7 +158,20 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   engine::log::Info(
       "Twindle {} starting: {}, seed <color=yellow>{}</color>, data in {}, assets in {}", kVersion,
       options.headless ? "headless" : "real time", seed, dataFolder.string(), assetRoot.string());
-  Runtime runtime(options.headless, dataFolder, assetRoot, seed);
+  engine::RegisterEngineComponents();
+  std::optional<Runtime> started;
+  try {
+    started.emplace(BackendDef{.headless = options.headless,
+                               .wantsScreenshot = options.screenshot.has_value(),
+                               .processStart = processStart},
+                    dataFolder, assetRoot, seed);
+  } catch (const BackendError& error) {
+    engine::log::Error("Cannot start: {}", error.what());
+    std::cerr << "twindle: " << error.what()
+              << (options.headless ? "\n" : " (--headless runs without a window)\n");
+    return kFailure;
+  }
+  Runtime& runtime = *started;
   // Without its first scene the game has nothing to show: end the run with a failure.
   bool firstSceneFailed = false;
   runtime.scenes.LoadSceneAsync(kFirstScene)
@@ -153,10 +198,20 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
     std::cout << fmt::format("frames {}, game time {:.3f} s", frames, runtime.engine.GetTime().time)
               << std::endl;
   }
+  int exitCode = firstSceneFailed ? kFailure : 0;
+  if (options.screenshot && !firstSceneFailed) {
+    try {
+      WriteScreenshot(runtime, *options.screenshot);
+    } catch (const std::exception& error) {
+      std::cerr << "twindle: Cannot write the screenshot " << options.screenshot->string() << ": "
+                << error.what() << '\n';
+      exitCode = kFailure;
+    }
+  }
   // Workers may still post to the engine: stop them before anything they reach goes away.
   runtime.workers.Shutdown();
   engine::log::Info("Twindle stopped after {} frames", frames);
-  return firstSceneFailed ? kFailure : 0;
+  return exitCode;
 }
 
 }  // namespace twindle

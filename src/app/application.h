@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -27,6 +28,7 @@ class Application {
                                 const std::filesystem::path& assetRoot);
 
   LaunchOptions options;
+  std::chrono::steady_clock::time_point processStart;
 };
 
 }  // namespace twindle

@@ -20,6 +20,7 @@ struct Flags {
   std::uint64_t seed = 0;
   std::string dataDir;
   std::string assetsDir;
+  std::string screenshot;
 };
 
 void Describe(CLI::App& app, Flags& flags) {
@@ -36,6 +37,9 @@ void Describe(CLI::App& app, Flags& flags) {
   app.add_option("--assets-dir", flags.assetsDir,
                  "Folder with Scenes/ and Resources/ (default: found from the executable)")
       ->type_name("DIR");
+  app.add_option("--screenshot", flags.screenshot,
+                 "Write the last frame (with --frames, frame N) to FILE as PNG")
+      ->type_name("FILE");
   app.set_version_flag("--version", std::string("twindle ") + kVersion);
 }
 
@@ -46,6 +50,7 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
   if (app.count("--seed") > 0) options.seed = flags.seed;
   if (app.count("--data-dir") > 0) options.dataDir = flags.dataDir;
   if (app.count("--assets-dir") > 0) options.assetsDir = flags.assetsDir;
+  if (app.count("--screenshot") > 0) options.screenshot = flags.screenshot;
   return options;
 }
 

@@ -14,6 +14,8 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> dataDir;
   // None: found from the executable's location.
   std::optional<std::filesystem::path> assetsDir;
+  // Where the last frame goes as PNG; headless runs then draw offscreen.
+  std::optional<std::filesystem::path> screenshot;
 };
 
 }  // namespace twindle

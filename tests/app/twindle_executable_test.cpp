@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY"};
+const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
 
 TEST(TwindleExecutableTest, HeadlessFramesRunPrintsTheSummaryLine) {
   support::TempDataFolder data;

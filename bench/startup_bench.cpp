@@ -1,0 +1,139 @@
+// Time from starting the game's process to its first presented frame: the window backend on
+// SDL's offscreen driver, so it measures the same code a player's start runs, without a display.
+// Beside it, the same process run headless for one frame (no window, no OpenGL), from start to
+// exit.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kFirstFrameLine = "First frame presented";
+
+// The game runs its window backend on the offscreen driver, with the dummy audio driver: the
+// variables are set in this process, whose environment the children inherit.
+void UseOffscreenDrivers() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    ::unsetenv(name);
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& text : strings)
+    pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+struct Child {
+  pid_t pid = 0;
+  int stderrFd = -1;
+};
+
+Child Spawn(std::vector<std::string> arguments) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  std::vector<char*> argv = Pointers(arguments);
+  Child child;
+  const int spawned = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  if (spawned != 0) throw std::runtime_error("Cannot start the game");
+  child.stderrFd = pipeFds[0];
+  return child;
+}
+
+// Reads the child's log until `line` shows, then drains the rest; returns when it is found.
+Clock::time_point WaitForLine(int fd, std::string_view line, Clock::time_point start) {
+  std::string seen;
+  char buffer[4096];
+  Clock::time_point found{};
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(got));
+    if (found == Clock::time_point{} && seen.find(line) != std::string::npos) found = Clock::now();
+  }
+  return found == Clock::time_point{} ? start : found;
+}
+
+int Wait(const Child& child) {
+  ::close(child.stderrFd);
+  int status = 0;
+  while (::waitpid(child.pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::filesystem::path ScratchData() {
+  return std::filesystem::temp_directory_path() /
+         ("twindle-startup-bench-" + std::to_string(::getpid()));
+}
+
+void BM_ProcessStartToFirstPresentedFrame(benchmark::State& state) {
+  const std::string data = ScratchData().string();
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const Child child =
+        Spawn({TWINDLE_EXECUTABLE, "--frames", "1", "--seed", "1", "--data-dir", data});
+    const Clock::time_point firstFrame = WaitForLine(child.stderrFd, kFirstFrameLine, start);
+    if (Wait(child) != 0 || firstFrame == start) {
+      state.SkipWithError("the game did not present a frame");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(firstFrame - start).count());
+  }
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_ProcessStartToFirstPresentedFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessProcessStartToExit(benchmark::State& state) {
+  const std::string data = ScratchData().string();
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const Child child = Spawn(
+        {TWINDLE_EXECUTABLE, "--headless", "--frames", "1", "--seed", "1", "--data-dir", data});
+    WaitForLine(child.stderrFd, "\n", start);
+    if (Wait(child) != 0) {
+      state.SkipWithError("the game failed");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_HeadlessProcessStartToExit)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  UseOffscreenDrivers();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Writes the game's reference pictures to docs/screenshots/: each is a headless run of the game
+# with a fixed seed, drawn offscreen, so the same build always gives the same pictures.
+#   scripts/screenshots.sh <twindle executable>
+set -euo pipefail
+twindle=$1
+cd "$(dirname "$0")/.."
+out=docs/screenshots
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+# name | arguments
+shots=(
+  "splash|--frames 120"
+)
+
+for shot in "${shots[@]}"; do
+  name=${shot%%|*}
+  read -r -a arguments <<<"${shot#*|}"
+  rm -rf "${data:?}"/*
+  "$twindle" --headless --seed 1 --data-dir "$data" "${arguments[@]}" \
+    --screenshot "$out/$name.png" >/dev/null
+  echo "screenshots: $out/$name.png"
+done

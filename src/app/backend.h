@@ -1,0 +1,69 @@
+#pragma once
+
+// The devices one run draws, plays and reads input through:
+//   window    an SDL window with OpenGL, SDL events, SDL_mixer (the dummy driver without a sound
+//             card, a silent recorder if even that fails);
+//   headless  nothing drawn, a silent recorder, input only from code; with a screenshot asked
+//             for, an offscreen OpenGL context draws the frame that is saved.
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/audio_device.h"
+#include "engine/engine.h"
+#include "engine/render_device.h"
+#include "engine/resources.h"
+
+namespace engine {
+class SdlWindow;
+class SdlEventPump;
+}  // namespace engine
+
+namespace twindle {
+
+// The backend cannot start: no window or no OpenGL context where one is needed.
+class BackendError final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct BackendDef {
+  bool headless = false;
+  // Headless runs need an offscreen OpenGL context for it.
+  bool wantsScreenshot = false;
+  // When the process started, for the first-frame log line.
+  std::chrono::steady_clock::time_point processStart;
+};
+
+class Backend {
+ public:
+  // Throws BackendError with the reason.
+  Backend(const BackendDef& def, engine::Engine& engine, engine::Resources& resources);
+  ~Backend();
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
+
+  [[nodiscard]] engine::IRenderDevice& RenderDevice() { return *renderDevice; }
+  [[nodiscard]] engine::IAudioDevice& AudioDevice() { return *audioDevice; }
+  // False for headless runs: they draw once, for the screenshot.
+  [[nodiscard]] bool DrawsEveryFrame() const { return drawsEveryFrame; }
+
+ private:
+  void OpenWindow(const BackendDef& def, engine::Resources& resources);
+  void OpenAudio(bool headless);
+  void Present();
+
+  engine::Engine& engine;
+  std::chrono::steady_clock::time_point processStart;
+  bool drawsEveryFrame = false;
+  bool presentedOnce = false;
+  std::unique_ptr<engine::SdlWindow> window;
+  std::unique_ptr<engine::IRenderDevice> renderDevice;
+  std::unique_ptr<engine::SdlEventPump> eventPump;
+  std::unique_ptr<engine::IAudioDevice> audioDevice;
+  engine::PhaseHookId presentHook;
+};
+
+}  // namespace twindle

@@ -1,0 +1,102 @@
+// Headless screenshots through the real executable: SDL's offscreen driver gives the OpenGL
+// context, so these run on machines without a display.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/image.h"
+#include "support/process.h"
+#include "support/temp_data_folder.h"
+#include "support/text_file.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+struct Shot {
+  support::ProcessResult result;
+  engine::Image image;
+};
+
+Shot TakeScreenshot(const support::TempDataFolder& data, const std::vector<std::string>& extra = {},
+                    const std::vector<std::string>& environment = {}) {
+  std::vector<std::string> arguments = {TWINDLE_EXECUTABLE, "--headless",
+                                        "--frames",         "120",
+                                        "--seed",           "1",
+                                        "--data-dir",       data.Path().string(),
+                                        "--screenshot",     data.At("shots/shot.png").string()};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  Shot shot{support::RunProcess(arguments, {}, environment), {}};
+  if (std::filesystem::exists(data.At("shots/shot.png"))) {
+    shot.image = engine::DecodePng(support::ReadTextFile(data.At("shots/shot.png")), "shot.png");
+  }
+  return shot;
+}
+
+int CountPixels(const engine::Image& image, int top, int bottom, auto&& matches) {
+  int count = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < image.width; ++x)
+      count += matches(image.At(x, y)) ? 1 : 0;
+  }
+  return count;
+}
+
+TEST(HeadlessScreenshot, ShowsTheSplashSceneWithItsCubesAndTitle) {
+  support::TempDataFolder data;
+  const Shot shot = TakeScreenshot(data);
+  ASSERT_EQ(shot.result.exitCode, 0) << shot.result.err;
+  EXPECT_EQ(shot.result.out, "frames 120, game time 2.000 s\n");
+  ASSERT_EQ(shot.image.width, 540);
+  ASSERT_EQ(shot.image.height, 960);
+
+  // The background's gradient: light blue at the top, deeper at the bottom.
+  const glm::u8vec4 top = shot.image.At(5, 2);
+  const glm::u8vec4 bottom = shot.image.At(5, 957);
+  EXPECT_GT(top.b, 230);
+  EXPECT_GT(top.g, bottom.g + 40);
+  // Orange and pink cubes of the logo in the middle band; white title text near the top.
+  const auto orange = [](glm::u8vec4 p) { return p.r > 180 && p.g > 90 && p.g < 200 && p.b < 90; };
+  const auto pink = [](glm::u8vec4 p) { return p.r > 180 && p.g < 120 && p.b > 60 && p.b < 170; };
+  const auto white = [](glm::u8vec4 p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+  EXPECT_GT(CountPixels(shot.image, 250, 750, orange), 5000);
+  EXPECT_GT(CountPixels(shot.image, 250, 750, pink), 5000);
+  EXPECT_GT(CountPixels(shot.image, 80, 250, white), 1500);
+  EXPECT_EQ(CountPixels(shot.image, 250, 750, white), 0);
+}
+
+TEST(HeadlessScreenshot, TheSameRunGivesTheSamePicture) {
+  support::TempDataFolder first;
+  support::TempDataFolder second;
+  const Shot a = TakeScreenshot(first);
+  const Shot b = TakeScreenshot(second);
+  ASSERT_EQ(a.result.exitCode, 0) << a.result.err;
+  EXPECT_EQ(a.image.pixels, b.image.pixels);
+}
+
+TEST(HeadlessScreenshot, NoOpenGlIsAClearErrorBeforeAnyFrameRuns) {
+  support::TempDataFolder data;
+  const Shot shot = TakeScreenshot(data, {}, {"SDL_VIDEODRIVER=no-such-driver"});
+  EXPECT_EQ(shot.result.exitCode, 1);
+  EXPECT_THAT(shot.result.err, HasSubstr("twindle: Cannot take a screenshot without OpenGL: "));
+  EXPECT_EQ(shot.result.out, "");
+  EXPECT_FALSE(std::filesystem::exists(data.At("shots/shot.png")));
+}
+
+TEST(HeadlessScreenshot, AFolderThatCannotBeMadeFailsAtOnce) {
+  support::TempDataFolder data;
+  data.Plant("blocked", "a file where the folder should be");
+  const auto result = support::RunProcess({TWINDLE_EXECUTABLE, "--headless", "--frames", "5",
+                                           "--data-dir", data.Path().string(), "--screenshot",
+                                           data.At("blocked/shot.png").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.err, HasSubstr("twindle: Cannot write the screenshot " +
+                                    data.At("blocked/shot.png").string()));
+  EXPECT_EQ(result.out, "");
+}
+
+}  // namespace
