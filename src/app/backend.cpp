@@ -46,7 +46,11 @@ Backend::~Backend() {
 }
 
 void Backend::OpenWindow(const BackendDef& def, engine::Resources& resources) {
-  if (def.headless) engine::SdlWindow::UseOffscreenDriver();
+  if (def.headless) {
+    engine::SdlWindow::UseOffscreenDriver();
+  } else {
+    engine::SdlWindow::UseDisplayDrivers();
+  }
   // Headless, the context exists only for the screenshot: say so when it cannot be made.
   const std::string_view context = def.headless ? "Cannot take a screenshot without OpenGL: " : "";
   try {

@@ -43,6 +43,10 @@ void SdlWindow::UseOffscreenDriver() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
 
+void SdlWindow::UseDisplayDrivers() {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+}
+
 SdlWindow::SdlWindow(const SdlWindowDef& def) : video(SDL_INIT_VIDEO) {
   RequestCoreContext();
   try {

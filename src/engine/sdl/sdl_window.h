@@ -30,6 +30,10 @@ class SdlWindow {
   // Selects SDL's offscreen video driver for windows made afterwards in this process; call it
   // before the first SdlWindow when there is no display to use.
   static void UseOffscreenDriver();
+  // Only drivers that show a window on a display: SDL would otherwise fall back to the offscreen
+  // driver when the display cannot be reached, and the game would run unseen. SDL_VIDEODRIVER,
+  // when set, still chooses.
+  static void UseDisplayDrivers();
 
   // Throws SdlError naming what failed: no video driver, no window, no OpenGL 3.3 context.
   explicit SdlWindow(const SdlWindowDef& def);
