@@ -91,20 +91,6 @@ TEST(TwindleExecutableTest, WithoutADisplayRunsAShortHeadlessDemo) {
             "frames 300, game time 5.000 s\n");
 }
 
-// SDL would fall back to its offscreen driver and the game would run where nobody sees it.
-TEST(TwindleExecutableTest, ADisplayThatCannotBeReachedEndsTheRunWithOne) {
-  support::TempDataFolder data;
-  const auto result =
-      support::RunProcess({TWINDLE_EXECUTABLE, "--frames", "5", "--data-dir", data.Path().string()},
-                          {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY=:no-such-display"});
-
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.out, "");
-  EXPECT_NE(result.err.find("twindle: Cannot start SDL: "), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find(" (--headless runs without a window)"), std::string::npos)
-      << result.err;
-}
-
 TEST(TwindleExecutableTest, BadFlagPrintsUsageAndExitsTwo) {
   const auto result = support::RunProcess({TWINDLE_EXECUTABLE, "--frames", "soon"});
 

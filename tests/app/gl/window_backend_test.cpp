@@ -1,5 +1,6 @@
-// Headless screenshots through the real executable: SDL's offscreen driver gives the OpenGL
-// context, so these run on machines without a display.
+// The real executable where it opens SDL's video system: headless screenshots (SDL's offscreen
+// driver gives the OpenGL context, so these run on machines without a display) and a display
+// that cannot be reached.
 
 #include <algorithm>
 #include <filesystem>
@@ -97,6 +98,20 @@ TEST(HeadlessScreenshot, AFolderThatCannotBeMadeFailsAtOnce) {
   EXPECT_THAT(result.err, HasSubstr("twindle: Cannot write the screenshot " +
                                     data.At("blocked/shot.png").string()));
   EXPECT_EQ(result.out, "");
+}
+
+// SDL would fall back to its offscreen driver and the game would run where nobody sees it.
+TEST(WindowBackend, ADisplayThatCannotBeReachedEndsTheRunWithOne) {
+  support::TempDataFolder data;
+  const auto result =
+      support::RunProcess({TWINDLE_EXECUTABLE, "--frames", "5", "--data-dir", data.Path().string()},
+                          {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY=:no-such-display"});
+
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("twindle: Cannot start SDL: "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(" (--headless runs without a window)"), std::string::npos)
+      << result.err;
 }
 
 }  // namespace
