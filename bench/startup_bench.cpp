@@ -3,9 +3,10 @@
 // Beside it, the same process run headless for one frame (no window, no OpenGL), from start to
 // exit.
 
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,43 +48,51 @@ struct Child {
   int stderrFd = -1;
 };
 
-Child Spawn(std::vector<std::string> arguments) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+// With `captureLog`, the child's log (stderr) comes back through a pipe; otherwise it goes away.
+Child Spawn(std::vector<std::string> arguments, bool captureLog) {
+  int pipeFds[2] = {-1, -1};
+  if (captureLog && ::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  if (captureLog) {
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   std::vector<char*> argv = Pointers(arguments);
   Child child;
   const int spawned = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFds[1]);
+  if (captureLog) ::close(pipeFds[1]);
   if (spawned != 0) throw std::runtime_error("Cannot start the game");
   child.stderrFd = pipeFds[0];
   return child;
 }
 
-// Reads the child's log until `line` shows, then drains the rest; returns when it is found.
-Clock::time_point WaitForLine(int fd, std::string_view line, Clock::time_point start) {
+// Reads the child's log to its end, so it never blocks on a full pipe, and returns when `line`
+// first showed, if it did.
+std::optional<Clock::time_point> ReadLog(int fd, std::string_view line) {
   std::string seen;
   char buffer[4096];
-  Clock::time_point found{};
+  std::optional<Clock::time_point> found;
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got <= 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return found;
     seen.append(buffer, static_cast<std::size_t>(got));
-    if (found == Clock::time_point{} && seen.find(line) != std::string::npos) found = Clock::now();
+    if (!found && seen.find(line) != std::string::npos) found = Clock::now();
   }
-  return found == Clock::time_point{} ? start : found;
 }
 
+// The exit code; -1 when a signal ended the child.
 int Wait(const Child& child) {
-  ::close(child.stderrFd);
+  if (child.stderrFd >= 0) ::close(child.stderrFd);
   int status = 0;
   while (::waitpid(child.pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -98,13 +107,13 @@ void BM_ProcessStartToFirstPresentedFrame(benchmark::State& state) {
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     const Child child =
-        Spawn({TWINDLE_EXECUTABLE, "--frames", "1", "--seed", "1", "--data-dir", data});
-    const Clock::time_point firstFrame = WaitForLine(child.stderrFd, kFirstFrameLine, start);
-    if (Wait(child) != 0 || firstFrame == start) {
+        Spawn({TWINDLE_EXECUTABLE, "--frames", "1", "--seed", "1", "--data-dir", data}, true);
+    const std::optional<Clock::time_point> firstFrame = ReadLog(child.stderrFd, kFirstFrameLine);
+    if (Wait(child) != 0 || !firstFrame) {
       state.SkipWithError("the game did not present a frame");
       break;
     }
-    state.SetIterationTime(std::chrono::duration<double>(firstFrame - start).count());
+    state.SetIterationTime(std::chrono::duration<double>(*firstFrame - start).count());
   }
   std::filesystem::remove_all(data);
 }
@@ -115,8 +124,8 @@ void BM_HeadlessProcessStartToExit(benchmark::State& state) {
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     const Child child = Spawn(
-        {TWINDLE_EXECUTABLE, "--headless", "--frames", "1", "--seed", "1", "--data-dir", data});
-    WaitForLine(child.stderrFd, "\n", start);
+        {TWINDLE_EXECUTABLE, "--headless", "--frames", "1", "--seed", "1", "--data-dir", data},
+        false);
     if (Wait(child) != 0) {
       state.SkipWithError("the game failed");
       break;

@@ -111,11 +111,11 @@ void WriteScreenshot(Runtime& runtime, const std::filesystem::path& path) {
 void PrepareScreenshotFolder(const std::filesystem::path& path) {
   const std::filesystem::path folder = path.parent_path();
   if (folder.empty()) return;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
+  try {
+    engine::DiskFileSystem().CreateFolders(folder);
+  } catch (const engine::FileSystemError& error) {
     throw std::runtime_error(
-        fmt::format("Cannot write the screenshot {}: {}", path.string(), error.message()));
+        fmt::format("Cannot write the screenshot {}: {}", path.string(), error.what()));
   }
 }
 

@@ -39,10 +39,6 @@ Backend::Backend(const BackendDef& def, engine::Engine& engine, engine::Resource
 
 Backend::~Backend() {
   engine.RemovePhaseHook(presentHook);
-  // Input first, as the run stops taking it; the GL objects before their context.
-  eventPump.reset();
-  renderDevice.reset();
-  window.reset();
 }
 
 void Backend::OpenWindow(const BackendDef& def, engine::Resources& resources) {

@@ -59,10 +59,11 @@ class Backend {
   std::chrono::steady_clock::time_point processStart;
   bool drawsEveryFrame = false;
   bool presentedOnce = false;
+  // Destroyed in reverse: input stops first, GL objects go before their context.
+  std::unique_ptr<engine::IAudioDevice> audioDevice;
   std::unique_ptr<engine::SdlWindow> window;
   std::unique_ptr<engine::IRenderDevice> renderDevice;
   std::unique_ptr<engine::SdlEventPump> eventPump;
-  std::unique_ptr<engine::IAudioDevice> audioDevice;
   engine::PhaseHookId presentHook;
 };
 

@@ -5,30 +5,12 @@
 
 namespace engine {
 
-namespace {
-
-// Templates name the colour "color"; it is the material's "_Color".
-class MaterialColorField {
- public:
-  explicit MaterialColorField(Material& material)
-      : material(material), color(material.GetColor(ShaderProperty::MainColor())) {}
-  MaterialColorField(const MaterialColorField&) = delete;
-  MaterialColorField& operator=(const MaterialColorField&) = delete;
-  ~MaterialColorField() { material.SetColor(ShaderProperty::MainColor(), color); }
-
-  glm::vec4& Value() { return color; }
-
- private:
-  Material& material;
-  glm::vec4 color;
-};
-
-}  // namespace
-
 void MeshRenderer::Visit(FieldVisitor& visitor) {
   VisitField(visitor, "mesh", mesh);
-  MaterialColorField color(material);
-  VisitField(visitor, "color", color.Value());
+  // Templates name the colour "color"; it is the material's "_Color".
+  glm::vec4 color = Color();
+  VisitField(visitor, "color", color);
+  SetColor(color);
 }
 
 void MeshRenderer::OnEnable() {

@@ -12,8 +12,6 @@ class IRenderDevice {
 
   virtual void Draw(const RenderFrame& frame) = 0;
   [[nodiscard]] virtual const RenderStats& Stats() const = 0;
-  // Whether ReadPixels returns what Draw drew.
-  [[nodiscard]] virtual bool CanReadPixels() const = 0;
   // The last frame drawn, top row first; throws std::logic_error where nothing is drawn.
   [[nodiscard]] virtual Image ReadPixels() const = 0;
 };
@@ -23,7 +21,6 @@ class NullRenderDevice final : public IRenderDevice {
  public:
   void Draw(const RenderFrame& frame) override;
   [[nodiscard]] const RenderStats& Stats() const override { return stats; }
-  [[nodiscard]] bool CanReadPixels() const override { return false; }
   [[nodiscard]] Image ReadPixels() const override;
 
  private:

@@ -23,9 +23,6 @@ class Renderer {
   // Gathers and draws the world as it is now.
   void DrawNow();
 
-  [[nodiscard]] const RenderFrame& LastFrame() const { return frame; }
-  [[nodiscard]] IRenderDevice& Device() { return device; }
-
   // The light scenes without a Light get: from above, a little from the left and the front.
   [[nodiscard]] static DirectionalLighting DefaultLighting();
   static void Gather(World& world, RenderFrame& frame);

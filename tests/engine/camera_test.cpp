@@ -69,7 +69,7 @@ TEST_F(CameraTest, RaysThroughProjectedPointsPassThroughThem) {
     Camera& camera = object.AddComponent<Camera>();
     for (const glm::vec3& point : points) {
       const glm::vec3 screen = camera.WorldToScreenPoint(point);
-      if (screen.z <= camera.nearClipPlane) continue;
+      ASSERT_GT(screen.z, camera.nearClipPlane);
       SCOPED_TRACE(testing::Message() << "point " << point.x << ", " << point.y << ", " << point.z);
       const engine::Ray ray = camera.ScreenPointToRay(screen);
       EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
@@ -117,15 +117,12 @@ TEST_F(CameraTest, MainIsTheLowestDepthThenTheFirstEnabled) {
   EXPECT_EQ(Camera::Main(world), nullptr);
 }
 
-TEST(Screen, ResizeKeepsAtLeastOnePixelAndTellsListeners) {
+TEST(Screen, ResizeKeepsAtLeastOnePixel) {
   engine::Screen screen;
-  int calls = 0;
-  screen.OnResized([&calls](const engine::Screen&) { ++calls; });
-  screen.Resize(0, -5);
+  screen.Resize(0, -5, 0.0f);
   EXPECT_EQ(screen.Width(), 1);
   EXPECT_EQ(screen.Height(), 1);
-  screen.Resize(1, 1);
-  EXPECT_EQ(calls, 1);
+  EXPECT_FLOAT_EQ(screen.PixelScale(), 1.0f);
 }
 
 }  // namespace

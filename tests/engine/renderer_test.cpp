@@ -102,10 +102,13 @@ TEST_F(RendererTest, ThousandsOfRenderersComeAndGoInAnyOrder) {
 
 TEST_F(RendererTest, WithoutACameraOnlyTheTwoDimensionalLayerIsGathered) {
   AddCube("Cube", {}, {1, 1, 1, 1});
+  world.CreateObject("Label").AddComponent<engine::ScreenText>().text = "still drawn";
   camera->SetEnabled(false);
   const RenderFrame& gathered = Frame();
   EXPECT_FALSE(gathered.hasCamera);
   EXPECT_TRUE(gathered.opaqueCubes.empty());
+  ASSERT_EQ(gathered.overlay.Commands().size(), 1u);
+  EXPECT_EQ(std::get<engine::TextCommand>(gathered.overlay.Commands()[0]).text, "still drawn");
 }
 
 TEST_F(RendererTest, TheLightComesFromTheLightsForwardAxisOrTheDefault) {

@@ -31,7 +31,6 @@ class GlRenderDevice final : public IRenderDevice {
 
   void Draw(const RenderFrame& frame) override;
   [[nodiscard]] const RenderStats& Stats() const override { return stats; }
-  [[nodiscard]] bool CanReadPixels() const override { return true; }
   // The last frame drawn, read from the back buffer: call it before presenting. Throws
   // std::logic_error before the first Draw.
   [[nodiscard]] Image ReadPixels() const override;

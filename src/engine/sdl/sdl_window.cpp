@@ -55,7 +55,7 @@ SdlWindow::SdlWindow(const SdlWindowDef& def) : video(SDL_INIT_VIDEO) {
     log::Info("No multisampling ({}): cube edges are not smoothed", error.what());
     Open(def, 0);
   }
-  vsync = def.vsync && EnableVsync();
+  const bool vsync = def.vsync && EnableVsync();
   if (!def.vsync) SDL_GL_SetSwapInterval(0);
   log::Info("Window {}x{} on {}, OpenGL {} ({}), vsync {}", def.width, def.height, VideoDriver(),
             reinterpret_cast<const char*>(glGetString(GL_VERSION)),

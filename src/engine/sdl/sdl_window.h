@@ -46,8 +46,6 @@ class SdlWindow {
   // Size in window units (what mouse events are in) and in drawable pixels.
   [[nodiscard]] glm::ivec2 WindowSize() const;
   [[nodiscard]] glm::ivec2 DrawableSize() const;
-  // Whether presenting waits for the display's refresh; without it the frame cap must sleep.
-  [[nodiscard]] bool HasVsync() const { return vsync; }
   // "x11", "wayland", "offscreen".
   [[nodiscard]] std::string VideoDriver() const;
 
@@ -62,7 +60,6 @@ class SdlWindow {
   SdlSubsystem video;
   SDL_Window* window = nullptr;
   void* context = nullptr;
-  bool vsync = false;
 };
 
 }  // namespace engine

@@ -225,6 +225,7 @@ TEST_F(SdlEventPumpTest, FingersBecomeTouches) {
   EXPECT_EQ(input.Touches()[0].position, glm::vec2(270.0f, 720.0f));
   EXPECT_EQ(input.CurrentPointerKind(), engine::PointerKind::Touch);
   EXPECT_FALSE(input.HasSeenMouse());
+  EXPECT_FALSE(input.IsMouseButtonHeld(MouseButton::Left));
 }
 
 TEST_F(SdlEventPumpTest, AKeyRepeatNeitherPressesNorReleasesAgain) {
