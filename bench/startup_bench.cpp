@@ -1,7 +1,8 @@
 // Time from starting the game's process to its first presented frame: the window backend on
 // SDL's offscreen driver, so it measures the same code a player's start runs, without a display.
 // Beside it, the same process run headless for one frame (no window, no OpenGL), from start to
-// exit.
+// exit, and its start up to the moment the game scene has loaded and announced itself (the whole
+// start-up sequence on the virtual clock).
 
 #include <cerrno>
 #include <chrono>
@@ -25,6 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kFirstFrameLine = "First frame presented";
+constexpr std::string_view kGameSceneLine = "Game scene loaded";
 
 // The game runs its window backend on the offscreen driver, with the dummy audio driver: the
 // variables are set in this process, whose environment the children inherit.
@@ -118,6 +120,24 @@ void BM_ProcessStartToFirstPresentedFrame(benchmark::State& state) {
   std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_ProcessStartToFirstPresentedFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessProcessStartToGameSceneLoaded(benchmark::State& state) {
+  const std::string data = ScratchData().string();
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const Child child = Spawn(
+        {TWINDLE_EXECUTABLE, "--headless", "--frames", "60", "--seed", "1", "--data-dir", data},
+        true);
+    const std::optional<Clock::time_point> loaded = ReadLog(child.stderrFd, kGameSceneLine);
+    if (Wait(child) != 0 || !loaded) {
+      state.SkipWithError("the game scene did not load");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(*loaded - start).count());
+  }
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_HeadlessProcessStartToGameSceneLoaded)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessProcessStartToExit(benchmark::State& state) {
   const std::string data = ScratchData().string();

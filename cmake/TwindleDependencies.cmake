@@ -8,6 +8,9 @@ find_package(glm CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 # Debian's stb is a compiled library: its *_IMPLEMENTATION macros must not be defined here.
 pkg_check_modules(stb REQUIRED IMPORTED_TARGET stb)
+# Downloads (libcurl) and identifiers drawn from the system's secure generator (OpenSSL).
+find_package(CURL REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
 
 if(NOT TWINDLE_FUZZ)
   find_package(SDL2 CONFIG REQUIRED)
@@ -19,6 +22,8 @@ endif()
 if(NOT TWINDLE_FUZZ)
   if(TWINDLE_BUILD_TESTS)
     find_package(GTest CONFIG REQUIRED)
+    # The loopback HTTP server of the download tests.
+    pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib)
   endif()
   if(TWINDLE_BUILD_BENCHMARKS)
     find_package(benchmark CONFIG REQUIRED)

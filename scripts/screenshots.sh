@@ -12,7 +12,8 @@ trap 'rm -rf "$data"' EXIT
 
 # name | arguments
 shots=(
-  "splash|--frames 120"
+  "splash|--frames 4"
+  "game|--frames 120"
 )
 
 for shot in "${shots[@]}"; do

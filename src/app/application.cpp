@@ -12,7 +12,10 @@
 #include <fmt/core.h>
 
 #include "app/backend.h"
+#include "app/modules.h"
 #include "app/version.h"
+#include "core/app_environment.h"
+#include "core/core_components.h"
 #include "engine/asset_root.h"
 #include "engine/data_folder.h"
 #include "engine/disk_file_system.h"
@@ -29,6 +32,8 @@
 #include "engine/thread_pool.h"
 #include "engine/wall_clock.h"
 #include "engine/world.h"
+#include "flow/flow_components.h"
+#include "util/async_tools.h"
 
 namespace twindle {
 
@@ -57,6 +62,16 @@ std::uint64_t FreshSeed() {
   std::random_device device;
   return (static_cast<std::uint64_t>(device()) << 32) | device();
 }
+
+// Tasks and waits reach the engine and the workers through AsyncTools while this lives.
+struct AsyncToolsSession {
+  AsyncToolsSession(engine::Engine& engine, engine::IExecutor& workers) {
+    corvane::AsyncTools::Initialize(engine, workers);
+  }
+  ~AsyncToolsSession() { corvane::AsyncTools::Shutdown(); }
+  AsyncToolsSession(const AsyncToolsSession&) = delete;
+  AsyncToolsSession& operator=(const AsyncToolsSession&) = delete;
+};
 
 // Everything one run owns, declared in creation order: members are destroyed in reverse.
 struct Runtime {
@@ -91,6 +106,7 @@ struct Runtime {
   engine::HeadlessWallClock headlessClock{std::chrono::system_clock::now()};
   engine::IWallClock& wallClock;
   engine::Engine engine;
+  AsyncToolsSession asyncTools{engine, workers};
   std::unique_ptr<engine::IEngineClock> engineClock;
   engine::Resources resources;
   Backend backend;
@@ -98,6 +114,27 @@ struct Runtime {
   engine::SceneManager scenes;
   engine::Renderer renderer;
 };
+
+// The application root finds all of this when the first scenes open.
+void ProvideAppSetup(Runtime& runtime, const std::filesystem::path& dataFolder,
+                     corvane::BuildType buildType, std::string& startFailure) {
+  corvane::AppEnvironment::Of(runtime.world)
+      .Provide({.buildType = buildType,
+                .createInstallers = CreateModuleInstallers,
+                .engine = runtime.engine,
+                .world = runtime.world,
+                .scenes = runtime.scenes,
+                .resources = runtime.resources,
+                .store = runtime.store,
+                .random = runtime.random,
+                .workers = runtime.workers,
+                .files = runtime.files,
+                .dataFolder = dataFolder,
+                .onStartFailed = [&runtime, &startFailure](std::string_view reason) {
+                  startFailure = reason;
+                  runtime.engine.RequestQuit();
+                }});
+}
 
 // The world as the last frame left it, drawn once more and read back.
 void WriteScreenshot(Runtime& runtime, const std::filesystem::path& path) {
@@ -156,9 +193,14 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
                              const std::filesystem::path& assetRoot) {
   const std::uint64_t seed = options.seed ? *options.seed : FreshSeed();
   engine::log::Info(
-      "Twindle {} starting: {}, seed <color=yellow>{}</color>, data in {}, assets in {}", kVersion,
-      options.headless ? "headless" : "real time", seed, dataFolder.string(), assetRoot.string());
+      "Twindle {} starting: {}, {} build, seed <color=yellow>{}</color>, data in {}, assets in {}",
+      kVersion, options.headless ? "headless" : "real time",
+      corvane::BuildTypeName(options.buildType), seed, dataFolder.string(), assetRoot.string());
   engine::RegisterEngineComponents();
+  corvane::RegisterCoreComponents();
+  RegisterFlowComponents();
+  // Declared before the runtime, whose start-up reports into it.
+  std::string startFailure;
   std::optional<Runtime> started;
   try {
     started.emplace(BackendDef{.headless = options.headless,
@@ -172,6 +214,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
     return kFailure;
   }
   Runtime& runtime = *started;
+  ProvideAppSetup(runtime, dataFolder, options.buildType, startFailure);
   // Without its first scene the game has nothing to show: end the run with a failure.
   bool firstSceneFailed = false;
   runtime.scenes.LoadSceneAsync(kFirstScene)
@@ -198,8 +241,10 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
     std::cout << fmt::format("frames {}, game time {:.3f} s", frames, runtime.engine.GetTime().time)
               << std::endl;
   }
-  int exitCode = firstSceneFailed ? kFailure : 0;
-  if (options.screenshot && !firstSceneFailed) {
+  if (!startFailure.empty())
+    std::cerr << "twindle: The game could not start: " << startFailure << '\n';
+  int exitCode = firstSceneFailed || !startFailure.empty() ? kFailure : 0;
+  if (options.screenshot && exitCode == 0) {
     try {
       WriteScreenshot(runtime, *options.screenshot);
     } catch (const std::exception& error) {
@@ -208,7 +253,9 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
       exitCode = kFailure;
     }
   }
-  // Workers may still post to the engine: stop them before anything they reach goes away.
+  // Workers may still post to the engine: stop them before anything they reach goes away. Tasks
+  // waiting on them end as cancelled rather than waiting.
+  corvane::AsyncTools::Shutdown();
   runtime.workers.Shutdown();
   engine::log::Info("Twindle stopped after {} frames", frames);
   return exitCode;

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/version.h"
+#include "core/build_type.h"
 
 namespace twindle {
 
@@ -21,6 +22,7 @@ struct Flags {
   std::string dataDir;
   std::string assetsDir;
   std::string screenshot;
+  std::string buildType = "release";
 };
 
 void Describe(CLI::App& app, Flags& flags) {
@@ -40,6 +42,10 @@ void Describe(CLI::App& app, Flags& flags) {
   app.add_option("--screenshot", flags.screenshot,
                  "Write the last frame (with --frames, frame N) to FILE as PNG")
       ->type_name("FILE");
+  app.add_option("--build-type", flags.buildType,
+                 "release (the default) or debug: debug builds add the debug-only modules")
+      ->check(CLI::IsMember({"release", "debug"}))
+      ->type_name("TYPE");
   app.set_version_flag("--version", std::string("twindle ") + kVersion);
 }
 
@@ -51,6 +57,8 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
   if (app.count("--data-dir") > 0) options.dataDir = flags.dataDir;
   if (app.count("--assets-dir") > 0) options.assetsDir = flags.assetsDir;
   if (app.count("--screenshot") > 0) options.screenshot = flags.screenshot;
+  options.buildType =
+      corvane::ParseBuildType(flags.buildType).value_or(corvane::BuildType::Release);
   return options;
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/build_type.h"
+
 namespace twindle {
 
 struct LaunchOptions {
@@ -16,6 +18,8 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> assetsDir;
   // Where the last frame goes as PNG; headless runs then draw offscreen.
   std::optional<std::filesystem::path> screenshot;
+  // Debug builds add the debug-only modules.
+  corvane::BuildType buildType = corvane::BuildType::Release;
 };
 
 }  // namespace twindle

@@ -59,6 +59,7 @@ World::World(Engine& engine) : engine(engine) {
 World::~World() {
   for (const PhaseHookId id : phaseHooks)
     engine.RemovePhaseHook(id);
+  routines.StopAll();
   // Their owners (scene operations) may be gone already.
   pendingUnloads.clear();
   // Everything gets its OnDisable and OnDestroy, newest scene first, the kept scene last.

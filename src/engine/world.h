@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/ref.h"
+#include "engine/routine_runner.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -50,6 +51,8 @@ class World {
     return typed;
   }
   [[nodiscard]] const Time& GetTime() const { return engine.GetTime(); }
+  // The world's routines: stopped before its objects go, so none resumes into a dying scene.
+  [[nodiscard]] RoutineRunner& Routines() { return routines; }
 
   // Called for every component the world takes in (instantiated, loaded or added), after its
   // fields are set and before any of its methods run: the container fills injection points here.
@@ -184,6 +187,7 @@ class World {
   std::vector<Ref<Component>> componentDestroyQueue;
 
   std::vector<PhaseHookId> phaseHooks;
+  RoutineRunner routines{engine};
 };
 
 }  // namespace engine

@@ -22,13 +22,14 @@ twindle::CommandLine Parse(std::vector<std::string> arguments) {
 }
 
 TEST(CommandLineTest, ReadsEveryFlag) {
-  const auto result =
-      Parse({"--headless", "--frames", "600", "--seed", "42", "--data-dir", "/tmp/twindle-x"});
+  const auto result = Parse({"--headless", "--frames", "600", "--seed", "42", "--data-dir",
+                             "/tmp/twindle-x", "--build-type", "debug"});
   ASSERT_TRUE(result.options.has_value());
   EXPECT_TRUE(result.options->headless);
   EXPECT_EQ(result.options->frames, 600);
   EXPECT_EQ(result.options->seed, 42u);
   EXPECT_EQ(result.options->dataDir, std::filesystem::path("/tmp/twindle-x"));
+  EXPECT_EQ(result.options->buildType, corvane::BuildType::Debug);
 }
 
 TEST(CommandLineTest, DefaultsLeaveEverythingUnset) {
@@ -38,6 +39,7 @@ TEST(CommandLineTest, DefaultsLeaveEverythingUnset) {
   EXPECT_FALSE(result.options->frames.has_value());
   EXPECT_FALSE(result.options->seed.has_value());
   EXPECT_FALSE(result.options->dataDir.has_value());
+  EXPECT_EQ(result.options->buildType, corvane::BuildType::Release);
 }
 
 struct ExitCase {
@@ -66,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Flags, CommandLineExitTest,
                                          ExitCase{"FramesNegative", {"--frames", "-3"}, 2},
                                          ExitCase{"FramesMissingValue", {"--frames"}, 2},
                                          ExitCase{"SeedNegative", {"--seed", "-1"}, 2},
-                                         ExitCase{"StrayArgument", {"play"}, 2}),
+                                         ExitCase{"StrayArgument", {"play"}, 2},
+                                         ExitCase{"UnknownBuildType", {"--build-type", "beta"}, 2}),
                          [](const testing::TestParamInfo<ExitCase>& testInfo) {
                            return testInfo.param.name;
                          });

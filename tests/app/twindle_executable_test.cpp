@@ -25,20 +25,55 @@ TEST(TwindleExecutableTest, HeadlessFramesRunPrintsTheSummaryLine) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "frames 600, game time 10.000 s\n");
   const std::string log = support::ReadTextFile(data.At("twindle.log"));
-  EXPECT_NE(log.find("Twindle 0.1.0 starting: headless, seed <color=yellow>1</color>"),
-            std::string::npos)
+  EXPECT_NE(
+      log.find("Twindle 0.1.0 starting: headless, Release build, seed <color=yellow>1</color>"),
+      std::string::npos)
       << log;
 }
 
-TEST(TwindleExecutableTest, OpensTheSplashSceneFromTheAssets) {
+struct BuildCase {
+  std::vector<std::string> flags;
+  std::string startLine;
+
+  friend void PrintTo(const BuildCase& testCase, std::ostream* out) { *out << testCase.startLine; }
+};
+
+class TwindleStartTest : public ::testing::TestWithParam<BuildCase> {};
+
+// The whole start-up: splash, loader, the modules, the game scene, and the splash gone.
+TEST_P(TwindleStartTest, StartsTheGameThroughTheSplashAndTheLoader) {
   support::TempDataFolder data;
-  const auto result = support::RunProcess(
-      {TWINDLE_EXECUTABLE, "--headless", "--frames", "60", "--data-dir", data.Path().string()});
+  std::vector<std::string> arguments = {
+      TWINDLE_EXECUTABLE, "--headless", "--frames",   "300",
+      "--seed",           "1",          "--data-dir", data.Path().string()};
+  arguments.insert(arguments.end(), GetParam().flags.begin(), GetParam().flags.end());
+  const auto result = support::RunProcess(arguments);
 
   EXPECT_EQ(result.exitCode, 0) << result.err;
   const std::string log = support::ReadTextFile(data.At("twindle.log"));
-  EXPECT_NE(log.find("Scene <color=green>Splash</color> loaded"), std::string::npos) << log;
+  std::size_t at = 0;
+  for (const std::string& line :
+       {GetParam().startLine, std::string("Scene <color=green>Splash</color> loaded"),
+        std::string("Scene <color=green>Loader</color> loaded"),
+        std::string("<color=green>Active modules ordered by priority: Corvane.Core, "
+                    "Game.Flow</color>"),
+        std::string("Scene <color=green>Game</color> loaded"),
+        std::string("Game scene loaded on frame"),
+        std::string("Splash removed: the game has started")}) {
+    const std::size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after offset " << at << " in\n" << log;
+    at = found + line.size();
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, TwindleStartTest,
+                         ::testing::Values(BuildCase{{}, "starting: headless, Release build"},
+                                           BuildCase{{"--build-type", "debug"},
+                                                     "starting: headless, Debug build"}),
+                         [](const ::testing::TestParamInfo<BuildCase>& build) {
+                           return build.param.flags.empty() ? std::string("Release")
+                                                            : std::string("Debug");
+                         });
 
 struct AssetFailure {
   std::string name;

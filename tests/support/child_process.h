@@ -12,6 +12,8 @@
 
 #include <sys/types.h>
 
+#include "engine/spawned_process.h"
+
 namespace support {
 
 class ChildProcess {
@@ -19,7 +21,8 @@ class ChildProcess {
   // Starts a program (found on PATH when the name has no slash) with no shell, stdin from
   // /dev/null and its output kept in files. The child sees this process's environment without
   // the variables `unsetEnvironment` names, and with the "NAME=value" entries of
-  // `setEnvironment` in place of its own. Throws std::runtime_error when it cannot start.
+  // `setEnvironment` in place of its own. Throws std::runtime_error (engine::ProcessError) when
+  // it cannot start.
   explicit ChildProcess(const std::vector<std::string>& arguments,
                         const std::vector<std::string>& unsetEnvironment = {},
                         const std::vector<std::string>& setEnvironment = {});
@@ -36,20 +39,15 @@ class ChildProcess {
   // SIGKILL, then waits for it to go; does nothing once it has ended.
   void Kill();
 
-  [[nodiscard]] pid_t Pid() const { return pid; }
+  [[nodiscard]] pid_t Pid() const { return process.Pid(); }
   // What the child wrote so far.
   [[nodiscard]] std::string Out() const;
   [[nodiscard]] std::string Err() const;
 
  private:
-  // True once the child has ended and its exit code is known.
-  bool Reap(int flags);
-
-  std::string program;
   std::filesystem::path outPath;
   std::filesystem::path errPath;
-  pid_t pid = -1;
-  std::optional<int> exitCode;
+  engine::SpawnedProcess process;
 };
 
 }  // namespace support

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "engine/async_runtime.h"
 #include "engine/engine.h"
 #include "engine/engine_clock.h"
 #include "engine/frame_runner.h"
@@ -11,7 +13,9 @@
 namespace support {
 
 // An engine on the virtual clock with a manual wall clock and manual workers: every frame is
-// exactly 1/60 s, nothing sleeps, nothing runs unless the test says so.
+// exactly 1/60 s, nothing sleeps, nothing runs unless the test says so. The first one alive
+// installs the async runtime over its engine and manual workers (tasks, delays and thread
+// switches use it); one made while another is alive runs without.
 class HeadlessEngine {
  public:
   HeadlessEngine();
@@ -24,6 +28,7 @@ class HeadlessEngine {
   engine::Engine engine{wallClock};
   engine::VirtualEngineClock engineClock;
   engine::FrameRunner runner{engine, engineClock, {}};
+  std::optional<engine::AsyncRuntime::Scope> asyncRuntime;
 };
 
 }  // namespace support

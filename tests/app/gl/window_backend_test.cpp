@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,10 +24,14 @@ struct Shot {
   engine::Image image;
 };
 
-Shot TakeScreenshot(const support::TempDataFolder& data, const std::vector<std::string>& extra = {},
+// The splash is up from the loader's frame (3) until the game scene has loaded.
+constexpr std::string_view kSplashFrame = "4";
+
+Shot TakeScreenshot(const support::TempDataFolder& data, std::string_view frames = kSplashFrame,
+                    const std::vector<std::string>& extra = {},
                     const std::vector<std::string>& environment = {}) {
   std::vector<std::string> arguments = {TWINDLE_EXECUTABLE, "--headless",
-                                        "--frames",         "120",
+                                        "--frames",         std::string(frames),
                                         "--seed",           "1",
                                         "--data-dir",       data.Path().string(),
                                         "--screenshot",     data.At("shots/shot.png").string()};
@@ -51,7 +56,7 @@ TEST(HeadlessScreenshot, ShowsTheSplashSceneWithItsCubesAndTitle) {
   support::TempDataFolder data;
   const Shot shot = TakeScreenshot(data);
   ASSERT_EQ(shot.result.exitCode, 0) << shot.result.err;
-  EXPECT_EQ(shot.result.out, "frames 120, game time 2.000 s\n");
+  EXPECT_EQ(shot.result.out, "frames 4, game time 0.067 s\n");
   ASSERT_EQ(shot.image.width, 540);
   ASSERT_EQ(shot.image.height, 960);
 
@@ -70,6 +75,18 @@ TEST(HeadlessScreenshot, ShowsTheSplashSceneWithItsCubesAndTitle) {
   EXPECT_EQ(CountPixels(shot.image, 250, 750, white), 0);
 }
 
+TEST(HeadlessScreenshot, OnceTheGameHasStartedTheSplashIsGone) {
+  support::TempDataFolder data;
+  const Shot shot = TakeScreenshot(data, "120");
+  ASSERT_EQ(shot.result.exitCode, 0) << shot.result.err;
+  ASSERT_EQ(shot.image.width, 540);
+  EXPECT_GT(shot.image.At(5, 2).b, 230);
+  const auto warm = [](glm::u8vec4 p) { return p.r > 180; };
+  const auto white = [](glm::u8vec4 p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+  EXPECT_EQ(CountPixels(shot.image, 0, 960, warm), 0);
+  EXPECT_EQ(CountPixels(shot.image, 0, 960, white), 0);
+}
+
 TEST(HeadlessScreenshot, TheSameRunGivesTheSamePicture) {
   support::TempDataFolder first;
   support::TempDataFolder second;
@@ -81,7 +98,7 @@ TEST(HeadlessScreenshot, TheSameRunGivesTheSamePicture) {
 
 TEST(HeadlessScreenshot, NoOpenGlIsAClearErrorBeforeAnyFrameRuns) {
   support::TempDataFolder data;
-  const Shot shot = TakeScreenshot(data, {}, {"SDL_VIDEODRIVER=no-such-driver"});
+  const Shot shot = TakeScreenshot(data, kSplashFrame, {}, {"SDL_VIDEODRIVER=no-such-driver"});
   EXPECT_EQ(shot.result.exitCode, 1);
   EXPECT_THAT(shot.result.err, HasSubstr("twindle: Cannot take a screenshot without OpenGL: "));
   EXPECT_EQ(shot.result.out, "");

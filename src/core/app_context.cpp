@@ -1,0 +1,159 @@
+#include "core/app_context.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include <fmt/core.h>
+
+#include "core/app_root.h"
+#include "core/context_installers_holder.h"
+#include "core/routine_provider.h"
+#include "core/start_app.h"
+#include "engine/engine.h"
+#include "engine/executor.h"
+#include "engine/file_system.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/scene_manager.h"
+#include "engine/world.h"
+
+namespace corvane {
+
+namespace {
+
+std::string JoinNames(const ModuleInstallerList& installers) {
+  std::string names;
+  for (const auto& installer : installers) {
+    if (!names.empty()) names += ", ";
+    names += installer->Name();
+  }
+  return names;
+}
+
+std::string Describe(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& exception) {
+    return exception.what();
+  } catch (...) {
+    return "an exception that is not a std::exception";
+  }
+}
+
+}  // namespace
+
+AppContext::AppContext(AppRoot& root, const AppSetup& setup) : root(root), setup(setup) {
+  Discover();
+}
+
+AppContext::~AppContext() {
+  setup.world.SetComponentCreatedHook({});
+}
+
+void AppContext::Discover() {
+  ModuleInstallerList all =
+      setup.createInstallers ? setup.createInstallers() : ModuleInstallerList{};
+  for (auto& installer : all) {
+    if (installer && Supports(installer->SupportedBuildType(), setup.buildType)) {
+      moduleInstallers.push_back(std::move(installer));
+    }
+  }
+  std::stable_sort(moduleInstallers.begin(), moduleInstallers.end(),
+                   [](const auto& left, const auto& right) {
+                     return left->GetPriority() < right->GetPriority();
+                   });
+  engine::log::Info("<color=green>Active modules ordered by priority: {}</color>",
+                    JoinNames(moduleInstallers));
+}
+
+std::vector<IModuleInstaller*> AppContext::ModuleInstallers() const {
+  std::vector<IModuleInstaller*> installers;
+  for (const auto& installer : moduleInstallers)
+    installers.push_back(installer.get());
+  return installers;
+}
+
+void AppContext::Start() {
+  MapBindings();
+  // Scene objects made from now on get their injection points filled before they wake.
+  setup.world.SetComponentCreatedHook([this](engine::Component& component) {
+    if (auto* injectable = dynamic_cast<IInjectable*>(&component)) {
+      injectionBinder.GetInjector().InjectObject(*injectable);
+    }
+  });
+  Launch();
+}
+
+void AppContext::MapBindings() {
+  BindEngineServices();
+  injectionBinder.Bind<IRoutineProvider>().ToValue(static_cast<IRoutineProvider&>(root));
+  if (!VerifyModules()) return;
+  InstallModules();
+}
+
+void AppContext::BindEngineServices() {
+  injectionBinder.Bind<engine::Engine>().ToValue(setup.engine);
+  injectionBinder.Bind<engine::IWallClock>().ToValue(setup.engine.WallClock());
+  injectionBinder.Bind<engine::World>().ToValue(setup.world);
+  injectionBinder.Bind<engine::SceneManager>().ToValue(setup.scenes);
+  injectionBinder.Bind<engine::Resources>().ToValue(setup.resources);
+  injectionBinder.Bind<engine::KeyValueStore>().ToValue(setup.store);
+  injectionBinder.Bind<engine::RandomStreams>().ToValue(setup.random);
+  injectionBinder.Bind<engine::IExecutor>().ToValue(setup.workers);
+  injectionBinder.Bind<engine::IFileSystem>().ToValue(setup.files);
+}
+
+bool AppContext::VerifyModules() {
+  std::vector<std::string> errors;
+  for (const auto& installer : moduleInstallers) {
+    try {
+      const ModuleVerificationResult result = installer->Verifier().Verify();
+      if (result.Vefified()) continue;
+      errors.insert(errors.end(), result.Errors().begin(), result.Errors().end());
+    } catch (...) {
+      errors.push_back(fmt::format("Verifying {} failed: {}", installer->Name(),
+                                   Describe(std::current_exception())));
+    }
+  }
+  if (errors.empty()) return true;
+  engine::log::Error(
+      "<color=red>Some modules wasn't set up correctly, please read next messages and fix "
+      "them:</color>");
+  for (const std::string& error : errors)
+    engine::log::Error("<color=red>{}</color>", error);
+  return false;
+}
+
+void AppContext::InstallModules() {
+  const std::vector<IModuleInstaller*> installers = ModuleInstallers();
+  injectionBinder.Bind<ContextInstallersHolder>()
+      .ToValue(std::make_shared<ContextInstallersHolder>(installers))
+      .CrossContext();
+  for (IModuleInstaller* installer : installers) {
+    try {
+      Install(*installer);
+    } catch (...) {
+      engine::log::Error("Error installing {} module. Exception details:\r\n{}", installer->Name(),
+                         Describe(std::current_exception()));
+    }
+  }
+}
+
+void AppContext::Install(IModuleInstaller& installer) {
+  IContextInstaller* contextInstaller = installer.ContextInstaller();
+  if (contextInstaller == nullptr) {
+    throw std::runtime_error("Context installer in " + installer.Name() +
+                             " is null, not installing");
+  }
+  injectionBinder.GetInjector().InjectObject(*contextInstaller);
+  contextInstaller->ExecuteAfterBind(injectionBinder, commandBinder);
+}
+
+void AppContext::Launch() {
+  injectionBinder.GetInstance<StartApp>()->Dispatch();
+}
+
+}  // namespace corvane

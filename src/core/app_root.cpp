@@ -1,0 +1,40 @@
+#include "core/app_root.h"
+
+#include <exception>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/world.h"
+
+namespace corvane {
+
+AppRoot::AppRoot() = default;
+
+// The context goes first: its services may still reach the root's routines.
+AppRoot::~AppRoot() {
+  context.reset();
+}
+
+bool AppRoot::Inited(engine::World& world) {
+  return AppEnvironment::Of(world).RootInited();
+}
+
+void AppRoot::Start() {
+  engine::World& world = GetWorld();
+  AppEnvironment& environment = AppEnvironment::Of(world);
+  const AppSetup& setup = environment.Setup();
+  // A desktop game keeps running in the background anyway; only the frame rate is ours to set.
+  setup.engine.SetTargetFrameRate(kTargetFrameRate);
+  world.KeepAcrossScenes(GetObject());
+  try {
+    context = std::make_unique<AppContext>(*this, setup);
+    environment.MarkRootInited();
+    context->Start();
+  } catch (const std::exception& error) {
+    engine::log::Error("<color=red>The game could not start: {}</color>", error.what());
+    if (setup.onStartFailed) setup.onStartFailed(error.what());
+  }
+}
+
+}  // namespace corvane

@@ -1,0 +1,12 @@
+#include "core/core_components.h"
+
+#include "core/app_root.h"
+#include "engine/component_registry.h"
+
+namespace corvane {
+
+void RegisterCoreComponents() {
+  engine::ComponentRegistry::Shared().Register<AppRoot>("AppRoot");
+}
+
+}  // namespace corvane

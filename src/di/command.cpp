@@ -1,0 +1,47 @@
+#include "di/command.h"
+
+#include <stdexcept>
+
+#include "di/command_run.h"
+#include "di/type_name.h"
+
+namespace corvane {
+
+Command::~Command() = default;
+
+void Command::Retain() {
+  if (released) throw std::logic_error(DescribedType() + " was retained after its release");
+  retained = true;
+}
+
+void Command::Release() {
+  if (released) throw std::logic_error(DescribedType() + " was released twice");
+  if (!retained) throw std::logic_error(DescribedType() + " was released without being retained");
+  retained = false;
+  released = true;
+  // The run may destroy this command: nothing below touches it.
+  if (const auto current = run.lock()) current->OnReleased(*this);
+}
+
+void Command::Fail() {
+  if (failed) return;
+  failed = true;
+  Stop();
+}
+
+void Command::Cancel() {
+  if (cancelled) return;
+  cancelled = true;
+  Stop();
+}
+
+std::string Command::DescribedType() const {
+  if (!typeName.empty()) return std::string(typeName);
+  return DemangledTypeName(typeid(*this));
+}
+
+void Command::Stop() {
+  if (const auto current = run.lock()) current->OnStopped(*this);
+}
+
+}  // namespace corvane

@@ -1,0 +1,57 @@
+#pragma once
+
+// One step of a signal's command sequence, made anew for each run and injected before Execute
+// (the dispatch's arguments are injectable by their types).
+//
+// A command that calls Retain holds its sequence after Execute returns; Release continues it,
+// frames later if need be, from anywhere on the main thread: the next command runs inside that
+// Release call. Fail and Cancel end the sequence: no later command of that run starts. Release,
+// Fail and Cancel may destroy the command, so make them the last thing it does.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "di/injectable.h"
+
+namespace corvane {
+
+class CommandRun;
+
+class Command : public IInjectable {
+ public:
+  Command() = default;
+  ~Command() override;
+
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
+
+  virtual void Execute() = 0;
+
+  // Throws std::logic_error after a Release.
+  void Retain();
+  // Throws std::logic_error ("<type> was released twice") when released already or not retained.
+  void Release();
+  void Fail();
+  void Cancel();
+
+  // Retained and not yet released.
+  [[nodiscard]] bool IsRetained() const { return retained; }
+  [[nodiscard]] bool IsCancelled() const { return cancelled; }
+  [[nodiscard]] bool IsFailed() const { return failed; }
+
+ private:
+  friend class CommandRun;
+
+  [[nodiscard]] std::string DescribedType() const;
+  void Stop();
+
+  std::weak_ptr<CommandRun> run;
+  std::string_view typeName;
+  bool retained = false;
+  bool released = false;
+  bool cancelled = false;
+  bool failed = false;
+};
+
+}  // namespace corvane

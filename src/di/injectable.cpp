@@ -1,0 +1,7 @@
+#include "di/injectable.h"
+
+namespace corvane {
+
+IInjectable::~IInjectable() = default;
+
+}  // namespace corvane

@@ -1,0 +1,37 @@
+#include "flow/game_flow_installer.h"
+
+#include "core/start_app.h"
+#include "core/start_modules_command.h"
+#include "di/command_binder.h"
+#include "di/injection_binder.h"
+#include "flow/flow_signals.h"
+#include "flow/game_started_awaiter.h"
+#include "flow/splash.h"
+#include "flow/splash_commands.h"
+#include "flow/switch_scene_command.h"
+
+namespace twindle {
+
+void GameFlowInstaller::InstallBindings() {
+  corvane::InjectionBinder& injection = GetInjectionBinder();
+  injection.Bind<ISplash>().To<Splash>().ToSingleton();
+  injection.Bind<GameStartedAwaiter>().ToSingleton();
+  // The game scene announces itself with it; the game module binds its commands.
+  injection.Bind<GameSceneLoaded>().ToSingleton();
+  injection.Bind<GameStarted>().ToSingleton();
+  injection.Bind<ReloadGameCompletely>().ToSingleton();
+  injection.Bind<GameIsReloading>().ToSingleton();
+
+  // The configuration and save modules add their steps here, in this order: configuration
+  // fetching and the save's reading after InitSplashCommand; applying the configuration,
+  // applying the save and unblocking saves after StartModulesCommand.
+  GetCommandBinder()
+      .Bind<corvane::StartApp>()
+      .To<InitSplashCommand>()
+      .To<corvane::StartModulesCommand>()
+      .To<SwitchToGameCommand>()
+      .To<RemoveSplashCommand>()
+      .InSequence();
+}
+
+}  // namespace twindle

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/component.h"
+
+namespace twindle {
+
+// The first scene's only job: a frame later it adds the loader scene and, once that is in,
+// unloads its own scene.
+class InitialSplash final : public engine::Component {
+ protected:
+  void Start() override;
+};
+
+}  // namespace twindle

@@ -1,0 +1,37 @@
+#include "flow/splash.h"
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace twindle {
+
+void Splash::Inject(corvane::Injector& injector) {
+  world = injector.Get<engine::World>();
+}
+
+void Splash::Init() {
+  view = world->FindObjectOfType<SplashView>(engine::Inactive::Include);
+  if (!view) {
+    engine::log::Warning("No splash view in the loaded scenes; the game starts without one");
+    return;
+  }
+  view->Init();
+}
+
+void Splash::Show(std::function<void()> onComplete, double duration) {
+  if (SplashView* shown = view.Get()) {
+    shown->Show(std::move(onComplete), duration);
+  } else if (onComplete) {
+    onComplete();
+  }
+}
+
+void Splash::Remove(std::function<void()> onComplete, double duration) {
+  if (SplashView* shown = view.Get()) {
+    shown->Remove(std::move(onComplete), duration);
+  } else if (onComplete) {
+    onComplete();
+  }
+}
+
+}  // namespace twindle

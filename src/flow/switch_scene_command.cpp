@@ -1,0 +1,86 @@
+#include "flow/switch_scene_command.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "di/injector.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/scene_manager.h"
+#include "engine/world.h"
+
+namespace twindle {
+
+namespace {
+
+std::vector<std::string> ScenesToUnload(engine::World& world) {
+  std::vector<std::string> names;
+  for (const engine::Scene* scene : world.LoadedScenes()) {
+    if (scene->Name() != Scenes::Loader && scene->Name() != Scenes::Splash) {
+      names.push_back(scene->Name());
+    }
+  }
+  return names;
+}
+
+// `done` gets whether the scene loaded. Everything is passed by value: a command that does not
+// hold its sequence is gone long before the load ends.
+engine::Routine SwitchScenes(std::shared_ptr<engine::SceneManager> scenes,
+                             std::shared_ptr<engine::World> world, std::string sceneName,
+                             std::function<void(bool loaded)> done) {
+  for (const std::string& name : ScenesToUnload(*world)) {
+    co_await scenes->UnloadSceneAsync(name);
+  }
+  const auto loading = scenes->LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
+  while (!loading->IsDone())
+    co_await engine::WaitForSeconds{SwitchSceneCommand::kLoadCheckSeconds};
+  engine::Scene* loaded = loading->Succeeded() ? world->GetScene(sceneName) : nullptr;
+  if (loaded == nullptr) {
+    engine::log::Error("Cannot switch to the scene {}: {}", sceneName, loading->Error());
+  } else {
+    world->SetActiveScene(*loaded);
+  }
+  if (done) done(loaded != nullptr);
+}
+
+engine::Routine UnloadScene(std::shared_ptr<engine::SceneManager> scenes, std::string sceneName,
+                            std::function<void()> done) {
+  co_await scenes->UnloadSceneAsync(sceneName);
+  done();
+}
+
+}  // namespace
+
+void SwitchSceneCommand::Inject(corvane::Injector& injector) {
+  routines = injector.Get<corvane::IRoutineProvider>();
+  scenes = injector.Get<engine::SceneManager>();
+  world = injector.Get<engine::World>();
+}
+
+void SwitchSceneCommand::Execute() {
+  std::function<void(bool)> done;
+  if (BlockExecution()) {
+    Retain();
+    done = [this](bool loaded) {
+      if (loaded) {
+        Release();
+      } else {
+        Fail();
+      }
+    };
+  }
+  routines->StartRoutine(SwitchScenes(scenes, world, std::string(Scene()), std::move(done)));
+}
+
+void UnloadGameSceneCommand::Inject(corvane::Injector& injector) {
+  routines = injector.Get<corvane::IRoutineProvider>();
+  scenes = injector.Get<engine::SceneManager>();
+}
+
+void UnloadGameSceneCommand::Execute() {
+  Retain();
+  routines->StartRoutine(UnloadScene(scenes, std::string(Scenes::Game), [this] { Release(); }));
+}
+
+}  // namespace twindle

@@ -1,0 +1,25 @@
+#include "util/execute_in_next_frame.h"
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/world.h"
+
+namespace corvane {
+
+namespace {
+
+engine::Routine RunNextFrame(std::function<void()> action) {
+  co_await engine::NextFrame();
+  if (action) action();
+}
+
+}  // namespace
+
+engine::RoutineHandle ExecuteInNextFrame(engine::Component& component,
+                                         std::function<void()> action) {
+  return component.GetWorld().Routines().Start(RunNextFrame(std::move(action)),
+                                               engine::Ref<engine::Object>(component.GetObject()));
+}
+
+}  // namespace corvane

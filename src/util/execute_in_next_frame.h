@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/routine_runner.h"
+
+namespace engine {
+class Component;
+}
+
+namespace corvane {
+
+// Runs `action` once on the next frame, through a routine on the component's object: if the
+// object is gone by then, nothing runs.
+engine::RoutineHandle ExecuteInNextFrame(engine::Component& component,
+                                         std::function<void()> action);
+
+}  // namespace corvane

@@ -1,0 +1,217 @@
+#include "core/app_context.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/app_root.h"
+#include "core/context_installers_holder.h"
+#include "core/start_app.h"
+#include "core/start_modules_command.h"
+#include "di/command_binder.h"
+#include "di/injection_binder.h"
+#include "support/app/app_harness.h"
+#include "support/app/test_installer.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using corvane::BuildType;
+using corvane::Priority;
+using support::Journal;
+using support::TestModuleDef;
+
+constexpr engine::LogLevel kInfo = engine::LogLevel::Info;
+constexpr engine::LogLevel kError = engine::LogLevel::Error;
+
+class AppContextTest : public testing::Test {
+ protected:
+  // Starts a root with these modules and runs its first frame.
+  void Start(std::vector<TestModuleDef> defs, BuildType build = BuildType::Release) {
+    harness = std::make_unique<support::AppHarness>(
+        build, support::MakeInstallers(std::move(defs), journal));
+    root = &harness->AddRoot();
+    harness->RunFrames(1);
+  }
+
+  [[nodiscard]] corvane::InjectionBinder& Binder() const {
+    return root->Context()->GetInjectionBinder();
+  }
+
+  support::LogCapture log;
+  std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+  std::unique_ptr<support::AppHarness> harness;
+  corvane::AppRoot* root = nullptr;
+};
+
+// Binds StartApp to a sequence of StartModulesCommand, as the flow module does.
+void BindStartModules(corvane::InjectionBinder& /*injection*/, corvane::CommandBinder& commands) {
+  commands.Bind<corvane::StartApp>().To<corvane::StartModulesCommand>().InSequence();
+}
+
+struct OrderCase {
+  std::string label;
+  BuildType build;
+  std::vector<TestModuleDef> modules;
+  std::string activeLine;
+};
+
+class ModuleOrderTest : public AppContextTest, public testing::WithParamInterface<OrderCase> {};
+
+TEST_P(ModuleOrderTest, FiltersByBuildTypeAndSortsStablyByPriority) {
+  const OrderCase& order = GetParam();
+  std::vector<TestModuleDef> modules = order.modules;
+  Start(modules, order.build);
+  EXPECT_TRUE(log.Contains(kInfo, order.activeLine));
+  std::vector<std::string> binds;
+  for (const std::string& entry : *journal) {
+    if (entry.starts_with("bind ")) binds.push_back(entry.substr(5));
+  }
+  std::string installed;
+  for (const std::string& name : binds)
+    installed += (installed.empty() ? "" : ", ") + name;
+  EXPECT_EQ("<color=green>Active modules ordered by priority: " + installed + "</color>",
+            order.activeLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, ModuleOrderTest,
+    testing::Values(
+        OrderCase{"EqualPrioritiesKeepRegistrationOrder",
+                  BuildType::Release,
+                  {{.name = "B"}, {.name = "A"}, {.name = "C"}},
+                  "<color=green>Active modules ordered by priority: B, A, C</color>"},
+        OrderCase{"LowerPriorityFirst",
+                  BuildType::Release,
+                  {{.name = "Late", .priority = Priority::Low},
+                   {.name = "Simple"},
+                   {.name = "Core", .priority = Priority::Highest},
+                   {.name = "High1", .priority = Priority::High},
+                   {.name = "High2", .priority = Priority::High}},
+                  "<color=green>Active modules ordered by priority: Core, High1, High2, Simple, "
+                  "Late</color>"},
+        OrderCase{"DebugOnlyModuleLeftOutOfRelease",
+                  BuildType::Release,
+                  {{.name = "Proto"},
+                   {.name = "FakeAds", .priority = Priority::Low, .build = BuildType::Debug},
+                   {.name = "Analytics", .priority = Priority::Low},
+                   {.name = "ReleaseOnly", .build = BuildType::Release}},
+                  "<color=green>Active modules ordered by priority: Proto, ReleaseOnly, "
+                  "Analytics</color>"},
+        OrderCase{"DebugOnlyModuleInDebug",
+                  BuildType::Debug,
+                  {{.name = "Proto"},
+                   {.name = "FakeAds", .priority = Priority::Low, .build = BuildType::Debug},
+                   {.name = "Analytics", .priority = Priority::Low},
+                   {.name = "ReleaseOnly", .build = BuildType::Release}},
+                  "<color=green>Active modules ordered by priority: Proto, FakeAds, "
+                  "Analytics</color>"}),
+    [](const testing::TestParamInfo<OrderCase>& param) { return param.param.label; });
+
+TEST_F(AppContextTest, FailedChecksAreReportedTogetherAndNothingIsInstalled) {
+  Start({{.name = "Saves", .errors = {"Save key missing", "Version asset missing"}},
+         {.name = "Fine"},
+         {.name = "Wallet", .errors = {"No currencies"}}});
+  EXPECT_EQ(log.Texts(kError),
+            (std::vector<std::string>{
+                "<color=red>Some modules wasn't set up correctly, please read next messages and "
+                "fix them:</color>",
+                "<color=red>Save key missing</color>", "<color=red>Version asset missing</color>",
+                "<color=red>No currencies</color>",
+                "<color=red>The game could not start: No binding for corvane::StartApp</color>"}));
+  for (const std::string& entry : *journal)
+    EXPECT_FALSE(entry.starts_with("bind ")) << entry;
+  EXPECT_EQ(harness->StartFailure(), "No binding for corvane::StartApp");
+}
+
+TEST_F(AppContextTest, ModuleThatThrowsWhileInstallingIsSkipped) {
+  Start({{.name = "First"},
+         {.name = "Broken", .onBind = [](auto&, auto&) { throw std::runtime_error("no config"); }},
+         {.name = "Last", .hasInitializer = true}});
+  EXPECT_TRUE(
+      log.Contains(kError, "Error installing Broken module. Exception details:\r\nno config"));
+  EXPECT_EQ(*journal, (Journal{"initializer Last", "bind First", "bind Broken", "bind Last"}));
+  const auto holder = Binder().GetInstance<corvane::ContextInstallersHolder>();
+  EXPECT_EQ(holder->ActiveAddons(), (std::vector<std::string>{"First", "Broken", "Last"}));
+  EXPECT_EQ(holder->LogicInitializer().size(), 1u);
+}
+
+class NullContextInstaller final : public corvane::ModuleInstaller {
+ public:
+  [[nodiscard]] std::string Name() const override { return "Hollow"; }
+  [[nodiscard]] corvane::IContextInstaller* ContextInstaller() override { return nullptr; }
+};
+
+TEST_F(AppContextTest, ModuleWithoutContextInstallerIsNotInstalled) {
+  harness = std::make_unique<support::AppHarness>(BuildType::Release, [] {
+    corvane::ModuleInstallerList installers;
+    installers.push_back(std::make_unique<NullContextInstaller>());
+    return installers;
+  });
+  harness->AddRoot();
+  harness->RunFrames(1);
+  EXPECT_TRUE(log.Contains(
+      kError,
+      "Error installing Hollow module. Exception details:\r\nContext installer in Hollow is null, "
+      "not installing"));
+}
+
+TEST_F(AppContextTest, InitializersArePreparedInInstallationOrderAfterEveryModuleIsBound) {
+  harness = std::make_unique<support::AppHarness>(
+      BuildType::Release,
+      support::MakeInstallers(
+          {{.name = "Flow", .onBind = BindStartModules},
+           {.name = "Late", .priority = Priority::Low, .hasInitializer = true},
+           {.name = "NoInit"},
+           {.name = "Early", .priority = Priority::High, .hasInitializer = true}},
+          journal));
+  harness->AddRoot();
+  harness->RunFrames(1);
+  EXPECT_EQ(*journal, (Journal{"initializer Early", "initializer Late", "bind Early", "bind Flow",
+                               "bind NoInit", "bind Late", "inject Early", "prepare Early",
+                               "inject Late", "prepare Late"}));
+  EXPECT_TRUE(harness->StartFailure().empty());
+}
+
+TEST_F(AppContextTest, InitializerThatThrowsEndsTheStartWithTheRedLine) {
+  harness = std::make_unique<support::AppHarness>(
+      BuildType::Release,
+      support::MakeInstallers({{.name = "Flow", .onBind = BindStartModules},
+                               {.name = "Bad",
+                                .hasInitializer = true,
+                                .onPrepare = [] { throw std::runtime_error("boom"); }},
+                               {.name = "After", .hasInitializer = true}},
+                              journal));
+  harness->AddRoot();
+  harness->RunFrames(1);
+  EXPECT_EQ(log.Texts(kError),
+            (std::vector<std::string>{"<color=red>Error occured while starting game modules :( See "
+                                      "the next error log for details</color>",
+                                      "<color=red>The game could not start: boom</color>"}));
+  EXPECT_EQ(journal->back(), "prepare Bad");
+  EXPECT_EQ(harness->StartFailure(), "boom");
+}
+
+TEST_F(AppContextTest, RootKeepsItselfAcrossScenesAndSetsTheFrameRate) {
+  harness = std::make_unique<support::AppHarness>();
+  harness->headless.engine.SetTargetFrameRate(30);
+  corvane::AppRoot& appRoot = harness->AddRoot();
+  EXPECT_FALSE(corvane::AppRoot::Inited(harness->World()));
+  harness->RunFrames(1);
+  EXPECT_TRUE(corvane::AppRoot::Inited(harness->World()));
+  EXPECT_EQ(appRoot.GetObject().GetScene(), &harness->World().KeptScene());
+  EXPECT_EQ(harness->headless.engine.TargetFrameRate(), 60.0);
+}
+
+TEST_F(AppContextTest, EngineServicesAndTheRootAreBound) {
+  Start({});
+  EXPECT_EQ(Binder().GetInstance<engine::World>().get(), &harness->World());
+  EXPECT_EQ(Binder().GetInstance<engine::KeyValueStore>().get(), &harness->Store());
+  EXPECT_EQ(Binder().GetInstance<corvane::IRoutineProvider>().get(),
+            static_cast<corvane::IRoutineProvider*>(root));
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/app_root.h"
+#include "core/core_installer.h"
+#include "di/command_binder.h"
+#include "di/injection_binder.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "flow/flow_components.h"
+#include "flow/flow_signals.h"
+#include "flow/game_flow_installer.h"
+#include "support/app/app_harness.h"
+#include "support/app/test_installer.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using support::Journal;
+
+std::vector<std::string> LoadedSceneNames(engine::World& world) {
+  std::vector<std::string> names;
+  for (const engine::Scene* scene : world.LoadedScenes())
+    names.push_back(scene->Name());
+  return names;
+}
+
+// Core and flow as the game registers them, and a probe module that notes what it sees.
+class StartUpTest : public testing::Test {
+ protected:
+  StartUpTest() { twindle::RegisterFlowComponents(); }
+
+  void Open(std::string_view firstScene) {
+    harness = std::make_unique<support::AppHarness>(corvane::BuildType::Release, [this] {
+      corvane::ModuleInstallerList installers;
+      installers.push_back(std::make_unique<twindle::GameFlowInstaller>());
+      installers.push_back(std::make_unique<support::TestInstaller>(Probe(), journal));
+      installers.push_back(std::make_unique<corvane::CoreInstaller>());
+      return installers;
+    });
+    harness->Scenes().LoadSceneAsync(firstScene);
+  }
+
+  support::TestModuleDef Probe() {
+    return {.name = "Probe",
+            .hasInitializer = true,
+            .onBind =
+                [this](corvane::InjectionBinder& injection, corvane::CommandBinder&) {
+                  gameSceneLoaded = injection.GetInstance<twindle::GameSceneLoaded>();
+                  connection = gameSceneLoaded->Connect([this] { Note("game scene loaded"); });
+                },
+            .onPrepare = [this] { Note("prepare"); }};
+  }
+
+  void Note(const std::string& what) {
+    const bool game = harness->World().GetScene("Game") != nullptr;
+    journal->push_back(what + (game ? " with game" : " without game"));
+  }
+
+  [[nodiscard]] engine::Object* SplashScreen() const {
+    engine::Scene* loader = harness->World().GetScene("Loader");
+    if (loader == nullptr) return nullptr;
+    for (const auto& root : loader->Roots()) {
+      if (root->Name() == "Splash Screen") return root.get();
+    }
+    return nullptr;
+  }
+
+  support::LogCapture log;
+  std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+  std::unique_ptr<support::AppHarness> harness;
+  std::shared_ptr<twindle::GameSceneLoaded> gameSceneLoaded;
+  corvane::SignalConnection connection;
+};
+
+TEST_F(StartUpTest, SplashOpensTheLoaderWhichStartsTheGameAndRemovesTheSplash) {
+  Open("Splash");
+  harness->RunFrames(3);
+  EXPECT_EQ(LoadedSceneNames(harness->World()), (std::vector<std::string>{"Splash", "Loader"}));
+  ASSERT_NE(SplashScreen(), nullptr);
+  EXPECT_TRUE(SplashScreen()->IsActiveSelf());
+
+  harness->RunFrames(60);
+  EXPECT_EQ(LoadedSceneNames(harness->World()), (std::vector<std::string>{"Loader", "Game"}));
+  EXPECT_EQ(harness->World().ActiveScene()->Name(), "Game");
+  EXPECT_FALSE(SplashScreen()->IsActiveSelf());
+  EXPECT_TRUE(corvane::AppRoot::Inited(harness->World()));
+  EXPECT_NE(harness->World().FindObjectOfType<corvane::AppRoot>(), nullptr);
+  // Modules are prepared before the game scene loads; it announces itself once.
+  EXPECT_EQ(*journal, (Journal{"initializer Probe", "bind Probe", "inject Probe", "prepare Probe",
+                               "prepare without game", "game scene loaded with game"}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                           "<color=green>Active modules ordered by priority: Corvane.Core, "
+                           "Game.Flow, Probe</color>"));
+  EXPECT_TRUE(harness->StartFailure().empty());
+}
+
+TEST_F(StartUpTest, GameOpenedBeforeTheRootSendsTheStartBackToTheSplash) {
+  Open("Game");
+  harness->RunFrames(1);
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Warning, "AppRoot has not initialized yet, loading Splash"));
+  harness->RunFrames(1);
+  EXPECT_EQ(LoadedSceneNames(harness->World()), (std::vector<std::string>{"Splash"}));
+  harness->RunFrames(60);
+  EXPECT_EQ(LoadedSceneNames(harness->World()), (std::vector<std::string>{"Loader", "Game"}));
+  EXPECT_EQ(journal->back(), "game scene loaded with game");
+}
+
+TEST_F(StartUpTest, OtherScenesAreUnloadedBeforeTheGameLoads) {
+  Open("Splash");
+  harness->World().CreateScene("Leftover");
+  harness->RunFrames(60);
+  EXPECT_EQ(LoadedSceneNames(harness->World()), (std::vector<std::string>{"Loader", "Game"}));
+}
+
+}  // namespace
