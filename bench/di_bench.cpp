@@ -145,19 +145,13 @@ BENCHMARK(BM_BaselineSharedPointerCopy);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  // The library hands over a reporter it does not free.
-  const std::unique_ptr<benchmark::BenchmarkReporter> display(
-      benchmark::CreateDefaultDisplayReporter());
-  bench::RecordingReporter reporter(*display);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("dispatch, no arguments / three calls", "BM_DispatchNoArguments",
-                      "BM_BaselineNoArguments");
-  reporter.PrintRatio("dispatch, one argument / three calls", "BM_DispatchOneArgument",
-                      "BM_BaselineOneArgument");
-  reporter.PrintRatio("dispatch, two arguments / three calls", "BM_DispatchTwoArguments",
-                      "BM_BaselineTwoArguments");
-  reporter.PrintRatio("singleton request / pointer copy", "BM_GetInstanceOfASingleton",
-                      "BM_BaselineSharedPointerCopy");
+  bench::RunWithRatios(
+      {{"dispatch, no arguments / three calls", "BM_DispatchNoArguments", "BM_BaselineNoArguments"},
+       {"dispatch, one argument / three calls", "BM_DispatchOneArgument", "BM_BaselineOneArgument"},
+       {"dispatch, two arguments / three calls", "BM_DispatchTwoArguments",
+        "BM_BaselineTwoArguments"},
+       {"singleton request / pointer copy", "BM_GetInstanceOfASingleton",
+        "BM_BaselineSharedPointerCopy"}});
   benchmark::Shutdown();
   return 0;
 }

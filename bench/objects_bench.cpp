@@ -272,15 +272,10 @@ BENCHMARK(BM_DestroyTenThousandSiblings)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  // The library hands over a reporter it does not free.
-  const std::unique_ptr<benchmark::BenchmarkReporter> display(
-      benchmark::CreateDefaultDisplayReporter());
-  bench::RecordingReporter reporter(*display);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("world frame / plain loop", "BM_WorldFrameTenThousandUpdaters",
-                      "BM_BaselinePlainLoopTenThousand");
-  reporter.PrintRatio("parse and adopt / instantiate", "BM_BaselineParseAndAdoptTemplate500",
-                      "BM_InstantiateTemplate500");
+  bench::RunWithRatios({{"world frame / plain loop", "BM_WorldFrameTenThousandUpdaters",
+                         "BM_BaselinePlainLoopTenThousand"},
+                        {"parse and adopt / instantiate", "BM_BaselineParseAndAdoptTemplate500",
+                         "BM_InstantiateTemplate500"}});
   benchmark::Shutdown();
   return 0;
 }

@@ -4,7 +4,9 @@
 // real time per iteration of each benchmark, so that a program can print a ratio between a
 // measurement and its baseline once the run is over.
 
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -68,5 +70,23 @@ class RecordingReporter final : public benchmark::BenchmarkReporter {
   benchmark::BenchmarkReporter& display;
   std::map<std::string, Total, std::less<>> totals;
 };
+
+struct Ratio {
+  std::string_view label;
+  std::string_view numerator;
+  std::string_view denominator;
+};
+
+// Runs the benchmarks the flags select (after benchmark::Initialize) and then prints `ratios`.
+inline void RunWithRatios(std::initializer_list<Ratio> ratios) {
+  // The library hands over a reporter it does not free.
+  const std::unique_ptr<benchmark::BenchmarkReporter> display(
+      benchmark::CreateDefaultDisplayReporter());
+  RecordingReporter reporter(*display);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const Ratio& ratio : ratios) {
+    reporter.PrintRatio(ratio.label, ratio.numerator, ratio.denominator);
+  }
+}
 
 }  // namespace bench

@@ -192,13 +192,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RenderBench renderBench;
   context = &renderBench;
-  // The library hands over a reporter it does not free.
-  const std::unique_ptr<benchmark::BenchmarkReporter> display(
-      benchmark::CreateDefaultDisplayReporter());
-  bench::RecordingReporter reporter(*display);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("2,000 cubes / bare present", "BM_TwoThousandLitCubes",
-                      "BM_BaselineClearAndPresent");
+  bench::RunWithRatios(
+      {{"2,000 cubes / bare present", "BM_TwoThousandLitCubes", "BM_BaselineClearAndPresent"}});
   const auto cubes = Results().find("cubes");
   const auto bare = Results().find("bare");
   if (cubes != Results().end() && bare != Results().end() && bare->second.p50 > 0.0) {

@@ -18,6 +18,7 @@
 #include "engine/world.h"
 #include "support/headless_engine.h"
 #include "support/log_capture.h"
+#include "support/set_on_exit.h"
 
 namespace {
 
@@ -32,16 +33,7 @@ using engine::WaitFrames;
 using engine::WaitUntil;
 using Frames = std::vector<std::int64_t>;
 
-class SetOnExit {
- public:
-  explicit SetOnExit(bool& flag) : flag(flag) {}
-  SetOnExit(const SetOnExit&) = delete;
-  SetOnExit& operator=(const SetOnExit&) = delete;
-  ~SetOnExit() { flag = true; }
-
- private:
-  bool& flag;
-};
+using support::SetOnExit;
 
 template <typename Wait>
 Routine RecordAfter(Wait wait, const engine::Engine& engine, Frames& frames) {

@@ -12,6 +12,7 @@
 
 #include "engine/task_completion.h"
 #include "support/headless_engine.h"
+#include "support/set_on_exit.h"
 
 namespace {
 
@@ -20,16 +21,7 @@ using engine::TaskCompletion;
 using testing::StrEq;
 using testing::ThrowsMessage;
 
-class SetOnExit {
- public:
-  explicit SetOnExit(bool& flag) : flag(flag) {}
-  SetOnExit(const SetOnExit&) = delete;
-  SetOnExit& operator=(const SetOnExit&) = delete;
-  ~SetOnExit() { flag = true; }
-
- private:
-  bool& flag;
-};
+using support::SetOnExit;
 
 Task<int> Sum(std::vector<std::string>& journal, Task<int>& left, int right) {
   journal.push_back("started");

@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,10 +9,16 @@
 #include "core/routine_runner_view.h"
 #include "di/command_binder.h"
 #include "di/injection_binder.h"
+#include "engine/disk_file_system.h"
+#include "engine/engine_components.h"
+#include "engine/resources.h"
+#include "engine/scene_manager.h"
 #include "engine/world.h"
+#include "flow/flow_components.h"
 #include "flow/game_started_awaiter.h"
 #include "flow/signal_wrapper.h"
 #include "flow/splash.h"
+#include "flow/switch_scene_command.h"
 #include "flow/wait_frame_command.h"
 #include "support/headless_engine.h"
 #include "support/log_capture.h"
@@ -77,6 +85,62 @@ TEST_F(FlowCommandsTest, SignalWrapperReturnsWhileTheWrappedSequenceIsHeld) {
   EXPECT_EQ(*journal, (Journal{"command 1", "command 2"}));
   headless.RunFrames(1);
   EXPECT_EQ(*journal, (Journal{"command 1", "command 2", "command 3"}));
+}
+
+// The game's own scene files, loaded and unloaded by the commands that switch scenes.
+class SceneCommandsTest : public FlowCommandsTest {
+ protected:
+  SceneCommandsTest() {
+    engine::RegisterEngineComponents();
+    twindle::RegisterFlowComponents();
+    injection.Bind<engine::SceneManager>().ToValue(scenes);
+    // As the application root is: the switch unloads every other scene.
+    world.KeepAcrossScenes(runner.GetObject());
+  }
+
+  [[nodiscard]] bool GameLoaded() const {
+    const engine::Scene* game = world.GetScene("Game");
+    return game != nullptr && game->IsLoaded();
+  }
+
+  const std::filesystem::path assets = std::getenv("TWINDLE_ASSETS_DIR");
+  engine::DiskFileSystem files;
+  engine::Resources resources{files, assets / "Resources"};
+  engine::SceneManager scenes{world, resources, files, assets / "Scenes"};
+};
+
+TEST_F(SceneCommandsTest, LoadingWithoutBlockingGoesOnAtOnceAndTheUnloadHolds) {
+  commands.Bind<Outer>()
+      .To<twindle::StartGameSceneLoadingCommand>()
+      .To<NoteCommand<1>>()
+      .InSequence();
+  commands.Bind<Inner>().To<twindle::UnloadGameSceneCommand>().To<NoteCommand<2>>().InSequence();
+  injection.GetInstance<Outer>()->Dispatch();
+  EXPECT_EQ(*journal, (Journal{"command 1"}));
+  headless.RunFrames(10);
+  ASSERT_TRUE(GameLoaded());
+  EXPECT_EQ(world.ActiveScene()->Name(), "Game");
+
+  injection.GetInstance<Inner>()->Dispatch();
+  EXPECT_EQ(*journal, (Journal{"command 1"}));
+  headless.RunFrames(3);
+  EXPECT_FALSE(GameLoaded());
+  EXPECT_EQ(*journal, (Journal{"command 1", "command 2"}));
+}
+
+TEST_F(SceneCommandsTest, SceneThatCannotLoadFailsTheHoldingSequence) {
+  support::LogCapture log;
+  const std::filesystem::path empty = std::filesystem::temp_directory_path();
+  engine::SceneManager nowhere(world, resources, files, empty / "twindle-no-scenes");
+  injection.Unbind<engine::SceneManager>();
+  injection.Bind<engine::SceneManager>().ToValue(nowhere);
+  commands.Bind<Outer>().To<twindle::SwitchToGameCommand>().To<NoteCommand<1>>().InSequence();
+  injection.GetInstance<Outer>()->Dispatch();
+  headless.RunFrames(10);
+  EXPECT_TRUE(journal->empty());
+  EXPECT_EQ(commands.HeldRunCount(), 0u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "Cannot switch to the scene Game: Scenes/Game.json not found"));
 }
 
 TEST_F(FlowCommandsTest, GameStartedAwaiterQueuesUntilStartAndForgetsOnReload) {
