@@ -35,7 +35,9 @@ bench:
 bench-smoke:
 	@$(MAKE) --no-print-directory bench BENCH_ARGS=--benchmark_min_time=0.01
 
-# The libFuzzer build (clang-14): everything fuzz targets reach must build there too.
+# The libFuzzer build (clang-14): everything fuzz targets reach must build there too. Its preset
+# leaves out -fsanitize=function: clang 14 cannot assemble a coroutine instrumented by both that
+# check and the fuzzer's coverage.
 fuzz:
 	@$(MAKE) --no-print-directory build PRESET=fuzz
 

@@ -26,7 +26,7 @@ std::exception_ptr Cancelled(const char* message) {
   return std::make_exception_ptr(TaskCancelledError(message));
 }
 
-TWINDLE_COROUTINE Task<void> CancelledTask(const char* message) {
+Task<void> CancelledTask(const char* message) {
   throw TaskCancelledError(message);
   co_return;
 }
@@ -248,7 +248,7 @@ Task<void> Delay(double seconds, std::stop_token stop) {
 
 // [SECTION] Combinators
 
-TWINDLE_COROUTINE Task<void> WhenAll(std::vector<Task<void>> tasks) {
+Task<void> WhenAll(std::vector<Task<void>> tasks) {
   std::exception_ptr firstFailure;
   for (Task<void>& task : tasks) {
     try {

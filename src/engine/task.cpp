@@ -49,7 +49,7 @@ bool TaskState::Detach() noexcept {
 
 }  // namespace detail
 
-TWINDLE_COROUTINE Task<void> CompletedTask() {
+Task<void> CompletedTask() {
   co_return;
 }
 

@@ -21,14 +21,6 @@
 #include <type_traits>
 #include <utility>
 
-// clang 14 cannot assemble a coroutine that both -fsanitize=function and sanitizer coverage
-// instrument (the fuzz build): engine coroutines leave the function check out.
-#if defined(__clang__)
-#define TWINDLE_COROUTINE [[clang::no_sanitize("function")]]
-#else
-#define TWINDLE_COROUTINE
-#endif
-
 namespace engine {
 
 // Where a task was cut short: a cancelled delay, or a continuation whose thread went away.
@@ -287,7 +279,7 @@ inline Task<void> TaskPromise<void>::get_return_object() noexcept {
 
 // A task that has completed already.
 template <typename T>
-TWINDLE_COROUTINE Task<std::decay_t<T>> CompletedTask(T value) {
+Task<std::decay_t<T>> CompletedTask(T value) {
   co_return std::move(value);
 }
 Task<void> CompletedTask();

@@ -87,11 +87,11 @@ class CompletionAwaiter {
 };
 
 template <typename T>
-TWINDLE_COROUTINE Task<T> AwaitCompletion(std::shared_ptr<CompletionState<T>> state) {
+Task<T> AwaitCompletion(std::shared_ptr<CompletionState<T>> state) {
   co_return co_await CompletionAwaiter<T>(*state);
 }
 
-TWINDLE_COROUTINE inline Task<void> AwaitCompletion(std::shared_ptr<CompletionState<void>> state) {
+inline Task<void> AwaitCompletion(std::shared_ptr<CompletionState<void>> state) {
   co_await CompletionAwaiter<void>(*state);
 }
 

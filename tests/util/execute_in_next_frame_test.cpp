@@ -1,8 +1,8 @@
 #include "util/execute_in_next_frame.h"
 
-#include <gtest/gtest.h>
-
 #include <utility>
+
+#include <gtest/gtest.h>
 
 #include "engine/object.h"
 #include "engine/world.h"
