@@ -13,7 +13,6 @@ trap 'rm -rf "$data"' EXIT
 # name | arguments
 shots=(
   "splash|--frames 4"
-  "game|--frames 120"
 )
 
 for shot in "${shots[@]}"; do

@@ -1,17 +1,48 @@
 #include "flow/simple_splash.h"
 
+#include <utility>
+
+#include "engine/field_visitor.h"
 #include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/world.h"
 
 namespace twindle {
 
+namespace {
+
+engine::Routine HideAfter(engine::Object& splash, double seconds,
+                          std::function<void()> onComplete) {
+  co_await engine::WaitForSeconds{seconds};
+  splash.SetActive(false);
+  if (onComplete) onComplete();
+}
+
+}  // namespace
+
+void SimpleSplash::Visit(engine::FieldVisitor& visitor) {
+  visitor.Field("minimumShownSeconds", minimumShownSeconds);
+}
+
+void SimpleSplash::Awake() {
+  shownSince = GetWorld().GetTime().time;
+}
+
 void SimpleSplash::Show(std::function<void()> onComplete, double /*duration*/) {
   GetObject().SetActive(true);
+  shownSince = GetWorld().GetTime().time;
   if (onComplete) onComplete();
 }
 
 void SimpleSplash::Remove(std::function<void()> onComplete, double /*duration*/) {
-  GetObject().SetActive(false);
-  if (onComplete) onComplete();
+  const double remaining = shownSince + minimumShownSeconds - GetWorld().GetTime().time;
+  if (remaining <= 0.0) {
+    GetObject().SetActive(false);
+    if (onComplete) onComplete();
+    return;
+  }
+  GetWorld().Routines().Start(HideAfter(GetObject(), remaining, std::move(onComplete)),
+                              engine::Ref<engine::Object>(GetObject()));
 }
 
 }  // namespace twindle

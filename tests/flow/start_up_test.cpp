@@ -83,10 +83,16 @@ TEST_F(StartUpTest, SplashOpensTheLoaderWhichStartsTheGameAndRemovesTheSplash) {
   ASSERT_NE(SplashScreen(), nullptr);
   EXPECT_TRUE(SplashScreen()->IsActiveSelf());
 
-  harness->RunFrames(60);
+  // The game is in, but the splash stays its second (the loader's splash asks for that).
+  harness->RunFrames(30);
   EXPECT_EQ(LoadedSceneNames(harness->World()), (std::vector<std::string>{"Loader", "Game"}));
   EXPECT_EQ(harness->World().ActiveScene()->Name(), "Game");
+  EXPECT_TRUE(SplashScreen()->IsActiveSelf());
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "Splash removed: the game has started"));
+
+  harness->RunFrames(35);
   EXPECT_FALSE(SplashScreen()->IsActiveSelf());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Splash removed: the game has started"));
   EXPECT_TRUE(corvane::AppRoot::Inited(harness->World()));
   EXPECT_NE(harness->World().FindObjectOfType<corvane::AppRoot>(), nullptr);
   // Modules are prepared before the game scene loads; it announces itself once.
