@@ -15,6 +15,7 @@
 #include "engine/file_system.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "engine/logged_call.h"
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
@@ -31,16 +32,6 @@ std::string JoinNames(const ModuleInstallerList& installers) {
     names += installer->Name();
   }
   return names;
-}
-
-std::string Describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& exception) {
-    return exception.what();
-  } catch (...) {
-    return "an exception that is not a std::exception";
-  }
 }
 
 }  // namespace
@@ -115,7 +106,7 @@ bool AppContext::VerifyModules() {
       errors.insert(errors.end(), result.Errors().begin(), result.Errors().end());
     } catch (...) {
       errors.push_back(fmt::format("Verifying {} failed: {}", installer->Name(),
-                                   Describe(std::current_exception())));
+                                   engine::DescribeException(std::current_exception())));
     }
   }
   if (errors.empty()) return true;
@@ -137,7 +128,7 @@ void AppContext::InstallModules() {
       Install(*installer);
     } catch (...) {
       engine::log::Error("Error installing {} module. Exception details:\r\n{}", installer->Name(),
-                         Describe(std::current_exception()));
+                         engine::DescribeException(std::current_exception()));
     }
   }
 }
