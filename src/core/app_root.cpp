@@ -9,13 +9,6 @@
 
 namespace corvane {
 
-AppRoot::AppRoot() = default;
-
-// The context goes first: its services may still reach the root's routines.
-AppRoot::~AppRoot() {
-  context.reset();
-}
-
 bool AppRoot::Inited(engine::World& world) {
   return AppEnvironment::Of(world).RootInited();
 }

@@ -13,9 +13,6 @@ class AppRoot final : public RoutineRunnerView {
  public:
   static constexpr double kTargetFrameRate = 60.0;
 
-  AppRoot();
-  ~AppRoot() override;
-
   // False until a root of this world has created its context; never reset.
   [[nodiscard]] static bool Inited(engine::World& world);
 

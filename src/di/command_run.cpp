@@ -68,24 +68,27 @@ void CommandRun::RunNext(CommandSequence& owner) {
 // the run reads its state once Execute returns.
 void CommandRun::OnReleased(Command& command) {
   const auto self = shared_from_this();
-  const auto found = std::find_if(retained.begin(), retained.end(),
-                                  [&command](const auto& held) { return held.get() == &command; });
-  if (found == retained.end()) return;
-  const std::shared_ptr<Command> released = std::move(*found);
-  retained.erase(found);
+  const std::shared_ptr<Command> released = TakeRetained(command);
+  if (released == nullptr) return;
   Advance();
 }
 
 void CommandRun::OnStopped(Command& command) {
   const auto self = shared_from_this();
-  const auto found = std::find_if(retained.begin(), retained.end(),
-                                  [&command](const auto& held) { return held.get() == &command; });
+  const std::shared_ptr<Command> ended = TakeRetained(command);
   // Not holding the run: its part is over, too late to stop anything.
-  if (found == retained.end()) return;
-  const std::shared_ptr<Command> ended = std::move(*found);
-  retained.erase(found);
+  if (ended == nullptr) return;
   stopped = true;
   Advance();
+}
+
+std::shared_ptr<Command> CommandRun::TakeRetained(Command& command) {
+  const auto found = std::find_if(retained.begin(), retained.end(),
+                                  [&command](const auto& held) { return held.get() == &command; });
+  if (found == retained.end()) return nullptr;
+  std::shared_ptr<Command> taken = std::move(*found);
+  retained.erase(found);
+  return taken;
 }
 
 void CommandRun::Drop() {

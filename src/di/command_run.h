@@ -33,6 +33,8 @@ class CommandRun final : public std::enable_shared_from_this<CommandRun> {
  private:
   void RunNext(CommandSequence& sequence);
   void Drop();
+  // Out of the retained list, kept alive for the caller; null when it was not holding the run.
+  [[nodiscard]] std::shared_ptr<Command> TakeRetained(Command& command);
 
   std::weak_ptr<CommandSequence> sequence;
   InjectedArguments arguments;

@@ -19,16 +19,16 @@ void Splash::Init() {
 }
 
 void Splash::Show(std::function<void()> onComplete, double duration) {
-  if (SplashView* shown = view.Get()) {
-    shown->Show(std::move(onComplete), duration);
-  } else if (onComplete) {
-    onComplete();
-  }
+  Forward(&SplashView::Show, std::move(onComplete), duration);
 }
 
 void Splash::Remove(std::function<void()> onComplete, double duration) {
+  Forward(&SplashView::Remove, std::move(onComplete), duration);
+}
+
+void Splash::Forward(ViewStep step, std::function<void()> onComplete, double duration) {
   if (SplashView* shown = view.Get()) {
-    shown->Remove(std::move(onComplete), duration);
+    (shown->*step)(std::move(onComplete), duration);
   } else if (onComplete) {
     onComplete();
   }

@@ -35,6 +35,9 @@ class Splash final : public ISplash {
   void Remove(double duration) { Remove({}, duration); }
 
  private:
+  using ViewStep = void (SplashView::*)(std::function<void()>, double);
+  void Forward(ViewStep step, std::function<void()> onComplete, double duration);
+
   std::shared_ptr<engine::World> world;
   engine::Ref<SplashView> view;
 };

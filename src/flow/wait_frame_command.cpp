@@ -1,19 +1,9 @@
 #include "flow/wait_frame_command.h"
 
-#include <functional>
-
 #include "di/injector.h"
+#include "util/execute_in_next_frame.h"
 
 namespace twindle {
-
-namespace {
-
-engine::Routine ReleaseNextFrame(std::function<void()> release) {
-  co_await engine::NextFrame();
-  release();
-}
-
-}  // namespace
 
 void WaitFrameCommand::Inject(corvane::Injector& injector) {
   routines = injector.Get<corvane::IRoutineProvider>();
@@ -21,7 +11,7 @@ void WaitFrameCommand::Inject(corvane::Injector& injector) {
 
 void WaitFrameCommand::Execute() {
   Retain();
-  routines->StartRoutine(ReleaseNextFrame([this] { Release(); }));
+  routines->StartRoutine(corvane::InvokeNextFrame([this] { Release(); }));
 }
 
 }  // namespace twindle

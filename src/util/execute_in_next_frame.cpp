@@ -7,18 +7,14 @@
 
 namespace corvane {
 
-namespace {
-
-engine::Routine RunNextFrame(std::function<void()> action) {
+engine::Routine InvokeNextFrame(std::function<void()> action) {
   co_await engine::NextFrame();
   if (action) action();
 }
 
-}  // namespace
-
 engine::RoutineHandle ExecuteInNextFrame(engine::Component& component,
                                          std::function<void()> action) {
-  return component.GetWorld().Routines().Start(RunNextFrame(std::move(action)),
+  return component.GetWorld().Routines().Start(InvokeNextFrame(std::move(action)),
                                                engine::Ref<engine::Object>(component.GetObject()));
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/routine.h"
 #include "engine/routine_runner.h"
 
 namespace engine {
@@ -9,6 +10,9 @@ class Component;
 }
 
 namespace corvane {
+
+// A routine that waits one frame, then runs `action` (if any).
+[[nodiscard]] engine::Routine InvokeNextFrame(std::function<void()> action);
 
 // Runs `action` once on the next frame, through a routine on the component's object: if the
 // object is gone by then, nothing runs.

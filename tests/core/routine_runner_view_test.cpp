@@ -12,10 +12,9 @@ namespace {
 
 class RoutineRunnerViewTest : public testing::Test {
  protected:
-  RoutineRunnerViewTest() { world.CreateScene("Scene"); }
-
   support::HeadlessEngine headless;
   engine::World world{headless.engine};
+  engine::Scene& scene = world.CreateScene("Scene");
   corvane::RoutineRunnerView& runner =
       world.CreateObject("Runner").AddComponent<corvane::RoutineRunnerView>();
   std::vector<std::string> calls;
@@ -82,10 +81,11 @@ INSTANTIATE_TEST_SUITE_P(Delays, DelayedInvokeTest,
                          testing::Values(DelayCase{0.0, 0}, DelayCase{-2.0, 0},
                                          DelayCase{1.0, 59}));
 
-TEST_F(RoutineRunnerViewTest, DelayedInvokeWithoutActionDoesNothing) {
-  runner.DelayedInvoke({}, 0.0);
-  headless.RunFrames(2);
-  SUCCEED();
+TEST_F(RoutineRunnerViewTest, DelayedInvokeWithoutActionEndsWhenItsTimeComes) {
+  const engine::RoutineHandle waiting = runner.DelayedInvoke({}, 0.0);
+  EXPECT_TRUE(world.Routines().IsRunning(waiting));
+  headless.RunFrames(1);
+  EXPECT_FALSE(world.Routines().IsRunning(waiting));
 }
 
 }  // namespace

@@ -44,7 +44,6 @@ class NoteCommand final : public corvane::Command {
 class FlowCommandsTest : public testing::Test {
  protected:
   FlowCommandsTest() {
-    world.CreateScene("Scene");
     injection.Bind<Journal>().ToValue(journal);
     injection.Bind<engine::World>().ToValue(world);
     injection.Bind<corvane::IRoutineProvider>().ToValue(
@@ -53,6 +52,7 @@ class FlowCommandsTest : public testing::Test {
 
   support::HeadlessEngine headless;
   engine::World world{headless.engine};
+  engine::Scene& scene = world.CreateScene("Scene");
   corvane::RoutineRunnerView& runner =
       world.CreateObject("Runner").AddComponent<corvane::RoutineRunnerView>();
   std::shared_ptr<Journal> journal = std::make_shared<Journal>();

@@ -119,8 +119,14 @@ TEST_F(StartUpTest, GameOpenedBeforeTheRootSendsTheStartBackToTheSplash) {
 TEST_F(StartUpTest, OtherScenesAreUnloadedBeforeTheGameLoads) {
   Open("Splash");
   harness->World().CreateScene("Leftover");
-  harness->RunFrames(60);
-  EXPECT_EQ(LoadedSceneNames(harness->World()), (std::vector<std::string>{"Loader", "Game"}));
+  engine::World& world = harness->World();
+  // Frame by frame: in the first frame that has the game scene, the leftover is gone already.
+  for (int frame = 0; frame < 60 && world.GetScene("Game") == nullptr; ++frame) {
+    harness->RunFrames(1);
+  }
+  ASSERT_NE(world.GetScene("Game"), nullptr);
+  EXPECT_EQ(world.GetScene("Leftover"), nullptr);
+  EXPECT_EQ(LoadedSceneNames(world), (std::vector<std::string>{"Loader", "Game"}));
 }
 
 }  // namespace

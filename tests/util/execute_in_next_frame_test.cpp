@@ -14,10 +14,9 @@ class Probe final : public engine::Component {};
 
 class ExecuteInNextFrameTest : public testing::Test {
  protected:
-  ExecuteInNextFrameTest() { world.CreateScene("Scene"); }
-
   support::HeadlessEngine headless;
   engine::World world{headless.engine};
+  engine::Scene& scene = world.CreateScene("Scene");
   engine::Object& object = world.CreateObject("Holder");
   Probe& probe = object.AddComponent<Probe>();
   int calls = 0;
