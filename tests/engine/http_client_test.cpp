@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -66,51 +65,33 @@ class Outcome {
   std::shared_ptr<Shared> shared = std::make_shared<Shared>();
 };
 
-// Listens on 127.0.0.1 but never accepts, and its one-place queue is taken: the kernel drops
-// further connection attempts unanswered, as on a dead link.
-class UnansweredPort {
+// Listens on 127.0.0.1 and never accepts or answers. The kernel completes the TCP handshake on
+// its own, so a secure download sits in its TLS handshake, which is still the connect phase:
+// only the connect timeout can end it, whatever the kernel does with full queues.
+class SilentPort {
  public:
-  UnansweredPort() {
-    listener = Open();
-    sockaddr_in address = Loopback(0);
-    if (::bind(listener, Address(address), sizeof address) != 0 || ::listen(listener, 0) != 0)
-      throw std::runtime_error("UnansweredPort: cannot listen");
+  SilentPort() {
+    listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
     socklen_t length = sizeof address;
-    ::getsockname(listener, Address(address), &length);
+    if (::bind(listener, generic, length) != 0 || ::listen(listener, 8) != 0 ||
+        ::getsockname(listener, generic, &length) != 0)
+      throw std::runtime_error("SilentPort: cannot listen");
     port = ntohs(address.sin_port);
-    // The first connection fills the queue; later ones, this one included, are dropped.
-    fillers.push_back(Open());
-    if (::connect(fillers.back(), Address(address), sizeof address) != 0)
-      throw std::runtime_error("UnansweredPort: cannot fill the queue");
-    fillers.push_back(Open());
-    ::fcntl(fillers.back(), F_SETFL, O_NONBLOCK);
-    (void)::connect(fillers.back(), Address(address), sizeof address);
   }
-  ~UnansweredPort() {
-    for (const int filler : fillers)
-      ::close(filler);
-    ::close(listener);
-  }
-  UnansweredPort(const UnansweredPort&) = delete;
-  UnansweredPort& operator=(const UnansweredPort&) = delete;
+  ~SilentPort() { ::close(listener); }
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
 
-  [[nodiscard]] std::string Url() const {
-    return "http://127.0.0.1:" + std::to_string(port) + "/never";
+  [[nodiscard]] std::string SecureUrl() const {
+    return "https://127.0.0.1:" + std::to_string(port) + "/never";
   }
 
  private:
-  static int Open() { return ::socket(AF_INET, SOCK_STREAM, 0); }
-  static sockaddr_in Loopback(in_port_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-  }
-  static sockaddr* Address(sockaddr_in& address) { return reinterpret_cast<sockaddr*>(&address); }
-
   int listener = -1;
-  std::vector<int> fillers;
   in_port_t port = 0;
 };
 
@@ -293,15 +274,15 @@ TEST_F(HttpClientTest, SilentServerRunsIntoTheTotalTimeout) {
   EXPECT_EQ(server.Requests(), std::vector<std::string>{"GET /stuck"});
 }
 
-TEST_F(HttpClientTest, UnansweredConnectionRunsIntoTheConnectTimeout) {
-  const UnansweredPort port;
+TEST_F(HttpClientTest, UnansweredHandshakeRunsIntoTheConnectTimeout) {
+  const SilentPort port;
 
-  const engine::HttpResult result =
-      Download({.url = port.Url(), .connectTimeout = kShortTimeout, .totalTimeout = kPatience * 2});
+  const engine::HttpResult result = Download(
+      {.url = port.SecureUrl(), .connectTimeout = kShortTimeout, .totalTimeout = kPatience * 2});
 
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.status, 0);
-  EXPECT_THAT(result.error, StartsWith("Download of http://127.0.0.1/never failed: "));
+  EXPECT_THAT(result.error, StartsWith("Download of https://127.0.0.1/never failed: "));
   EXPECT_THAT(result.error, HasSubstr("connect"));
 }
 
