@@ -51,6 +51,7 @@ struct Child {
 };
 
 // With `captureLog`, the child's log (stderr) comes back through a pipe; otherwise it goes away.
+// Not engine::SpawnedProcess: timing a log line needs the log as a stream, not a file.
 Child Spawn(std::vector<std::string> arguments, bool captureLog) {
   int pipeFds[2] = {-1, -1};
   if (captureLog && ::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
@@ -104,55 +105,40 @@ std::filesystem::path ScratchData() {
          ("twindle-startup-bench-" + std::to_string(::getpid()));
 }
 
-void BM_ProcessStartToFirstPresentedFrame(benchmark::State& state) {
+// Starts the game once per iteration with `arguments` after the data folder's, and times it from
+// the start to the first log line holding `line`, or to its exit when `line` is empty.
+void TimeRuns(benchmark::State& state, std::vector<std::string> arguments, std::string_view line,
+              const char* failure) {
   const std::string data = ScratchData().string();
+  arguments.insert(arguments.begin(), {TWINDLE_EXECUTABLE, "--seed", "1", "--data-dir", data});
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    const Child child =
-        Spawn({TWINDLE_EXECUTABLE, "--frames", "1", "--seed", "1", "--data-dir", data}, true);
-    const std::optional<Clock::time_point> firstFrame = ReadLog(child.stderrFd, kFirstFrameLine);
-    if (Wait(child) != 0 || !firstFrame) {
-      state.SkipWithError("the game did not present a frame");
+    const Child child = Spawn(arguments, !line.empty());
+    const std::optional<Clock::time_point> seen =
+        line.empty() ? std::nullopt : ReadLog(child.stderrFd, line);
+    const int exitCode = Wait(child);
+    const std::optional<Clock::time_point> end = line.empty() ? Clock::now() : seen;
+    if (exitCode != 0 || !end) {
+      state.SkipWithError(failure);
       break;
     }
-    state.SetIterationTime(std::chrono::duration<double>(*firstFrame - start).count());
+    state.SetIterationTime(std::chrono::duration<double>(*end - start).count());
   }
   std::filesystem::remove_all(data);
+}
+
+void BM_ProcessStartToFirstPresentedFrame(benchmark::State& state) {
+  TimeRuns(state, {"--frames", "1"}, kFirstFrameLine, "the game did not present a frame");
 }
 BENCHMARK(BM_ProcessStartToFirstPresentedFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessProcessStartToGameSceneLoaded(benchmark::State& state) {
-  const std::string data = ScratchData().string();
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    const Child child = Spawn(
-        {TWINDLE_EXECUTABLE, "--headless", "--frames", "60", "--seed", "1", "--data-dir", data},
-        true);
-    const std::optional<Clock::time_point> loaded = ReadLog(child.stderrFd, kGameSceneLine);
-    if (Wait(child) != 0 || !loaded) {
-      state.SkipWithError("the game scene did not load");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(*loaded - start).count());
-  }
-  std::filesystem::remove_all(data);
+  TimeRuns(state, {"--headless", "--frames", "60"}, kGameSceneLine, "the game scene did not load");
 }
 BENCHMARK(BM_HeadlessProcessStartToGameSceneLoaded)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessProcessStartToExit(benchmark::State& state) {
-  const std::string data = ScratchData().string();
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    const Child child = Spawn(
-        {TWINDLE_EXECUTABLE, "--headless", "--frames", "1", "--seed", "1", "--data-dir", data},
-        false);
-    if (Wait(child) != 0) {
-      state.SkipWithError("the game failed");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  std::filesystem::remove_all(data);
+  TimeRuns(state, {"--headless", "--frames", "1"}, {}, "the game failed");
 }
 BENCHMARK(BM_HeadlessProcessStartToExit)->UseManualTime()->Unit(benchmark::kMillisecond);
 

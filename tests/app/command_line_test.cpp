@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace {
 
 twindle::CommandLine Parse(std::vector<std::string> arguments) {
@@ -70,8 +72,6 @@ INSTANTIATE_TEST_SUITE_P(Flags, CommandLineExitTest,
                                          ExitCase{"SeedNegative", {"--seed", "-1"}, 2},
                                          ExitCase{"StrayArgument", {"play"}, 2},
                                          ExitCase{"UnknownBuildType", {"--build-type", "beta"}, 2}),
-                         [](const testing::TestParamInfo<ExitCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+                         support::CaseName());
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "di/injection_binder.h"
 #include "support/app/app_harness.h"
 #include "support/app/test_installer.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -53,7 +54,7 @@ void BindStartModules(corvane::InjectionBinder& /*injection*/, corvane::CommandB
 }
 
 struct OrderCase {
-  std::string label;
+  std::string name;
   BuildType build;
   std::vector<TestModuleDef> modules;
   std::string activeLine;
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {.name = "ReleaseOnly", .build = BuildType::Release}},
                   "<color=green>Active modules ordered by priority: Proto, FakeAds, "
                   "Analytics</color>"}),
-    [](const testing::TestParamInfo<OrderCase>& param) { return param.param.label; });
+    support::CaseName());
 
 TEST_F(AppContextTest, FailedChecksAreReportedTogetherAndNothingIsInstalled) {
   Start({{.name = "Saves", .errors = {"Save key missing", "Version asset missing"}},

@@ -18,6 +18,7 @@
 #include "di/missing_binding_error.h"
 #include "di/signal.h"
 #include "engine/engine.h"
+#include "support/case_name.h"
 #include "support/headless_engine.h"
 
 namespace command_binder_test {
@@ -288,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {"Hold", "Fail"}},
         SequenceCase{"NoCommands", [](CommandBinding& b) { b.InSequence(); }, {}, 0, {}}),
-    [](const testing::TestParamInfo<SequenceCase>& testInfo) { return testInfo.param.name; });
+    support::CaseName());
 
 struct LaterStopCase {
   const char* name;
@@ -321,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
     Stops, LaterStopTest,
     testing::Values(LaterStopCase{"Fail", [](corvane::Command& c) { c.Fail(); }, true, false},
                     LaterStopCase{"Cancel", [](corvane::Command& c) { c.Cancel(); }, false, true}),
-    [](const testing::TestParamInfo<LaterStopCase>& testInfo) { return testInfo.param.name; });
+    support::CaseName());
 
 TEST_F(CommandBinderTest, ListenersRunBeforeCommands) {
   commands->Bind<Go>().To<A>().InSequence();
@@ -446,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  c.Retain();
                                },
                                "command_binder_test::Hold was retained after its release"}),
-    [](const testing::TestParamInfo<MisuseCase>& testInfo) { return testInfo.param.name; });
+    support::CaseName());
 
 TEST_F(CommandBinderTest, DispatchWhileHeldStartsAnIndependentRun) {
   commands->Bind<PrepareLevel>().To<Hold>().To<ReadLevel>().InSequence();
@@ -501,22 +502,24 @@ TEST_P(ReleaseAfterTeardownTest, ContinuesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Teardowns, ReleaseAfterTeardownTest,
-    testing::Values(TeardownCase{"Both",
-                                 [](std::unique_ptr<InjectionBinder>& binder,
-                                    std::unique_ptr<CommandBinder>& commands) {
-                                   commands.reset();
-                                   binder.reset();
-                                 }},
-                    TeardownCase{
-                        "CommandBinderOnly",
-                        [](std::unique_ptr<InjectionBinder>&,
-                           std::unique_ptr<CommandBinder>& commands) { commands.reset(); }},
-                    TeardownCase{"InjectionBinderOnly",
-                                 [](std::unique_ptr<InjectionBinder>& binder,
-                                    std::unique_ptr<CommandBinder>&) { binder.reset(); }}),
-    [](const testing::TestParamInfo<TeardownCase>& testInfo) { return testInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(Teardowns, ReleaseAfterTeardownTest,
+                         testing::Values(TeardownCase{"Both",
+                                                      [](std::unique_ptr<InjectionBinder>& binder,
+                                                         std::unique_ptr<CommandBinder>& commands) {
+                                                        commands.reset();
+                                                        binder.reset();
+                                                      }},
+                                         TeardownCase{"CommandBinderOnly",
+                                                      [](std::unique_ptr<InjectionBinder>&,
+                                                         std::unique_ptr<CommandBinder>& commands) {
+                                                        commands.reset();
+                                                      }},
+                                         TeardownCase{"InjectionBinderOnly",
+                                                      [](std::unique_ptr<InjectionBinder>& binder,
+                                                         std::unique_ptr<CommandBinder>&) {
+                                                        binder.reset();
+                                                      }}),
+                         support::CaseName());
 
 TEST_F(CommandBinderTest, HeldAcrossFramesUntilACallbackReleases) {
   support::HeadlessEngine headless;

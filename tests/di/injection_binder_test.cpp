@@ -14,6 +14,7 @@
 #include "di/dependency_cycle_error.h"
 #include "di/missing_binding_error.h"
 #include "engine/field_visitor.h"
+#include "support/case_name.h"
 
 namespace binder_test {
 
@@ -320,18 +321,21 @@ INSTANTIATE_TEST_SUITE_P(
                       [](InjectionBinder& binder) {
                         return binder.GetInstance<Config>(binder_test::Unnamed::Second);
                       }}),
-    [](const testing::TestParamInfo<DuplicateCase>& testInfo) { return testInfo.param.name; });
+    support::CaseName());
 
-struct MissingCase {
+// Bindings made, then a request that must throw with `message`.
+struct FailingRequestCase {
   const char* name;
   std::function<void(InjectionBinder&)> bind;
   std::function<void(InjectionBinder&)> request;
   const char* message;
 
-  friend void PrintTo(const MissingCase& testCase, std::ostream* out) { *out << testCase.name; }
+  friend void PrintTo(const FailingRequestCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+  }
 };
 
-class MissingBindingTest : public testing::TestWithParam<MissingCase> {};
+class MissingBindingTest : public testing::TestWithParam<FailingRequestCase> {};
 
 TEST_P(MissingBindingTest, NamesTheTypeTheKeyAndWhoNeedsIt) {
   InjectionBinder binder;
@@ -344,58 +348,60 @@ TEST_P(MissingBindingTest, NamesTheTypeTheKeyAndWhoNeedsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, MissingBindingTest,
     testing::Values(
-        MissingCase{
+        FailingRequestCase{
             "Unnamed", [](InjectionBinder&) {},
             [](InjectionBinder& binder) { static_cast<void>(binder.GetInstance<Config>()); },
             "No binding for binder_test::Config"},
-        MissingCase{
+        FailingRequestCase{
             "Named", [](InjectionBinder& binder) { binder.Bind<Config>().ToSingleton(); },
             [](InjectionBinder& binder) { static_cast<void>(binder.GetInstance<Config>("music")); },
             "No binding for binder_test::Config named \"music\""},
-        MissingCase{"Enumeration",
-                    [](InjectionBinder& binder) {
-                      binder.Bind<Config>().ToName(binder_test::Slot::Secondary).ToSingleton();
-                    },
-                    [](InjectionBinder& binder) {
-                      static_cast<void>(binder.GetInstance<Config>(binder_test::Slot::Primary));
-                    },
-                    "No binding for binder_test::Config named \"Primary\""},
-        MissingCase{
+        FailingRequestCase{
+            "Enumeration",
+            [](InjectionBinder& binder) {
+              binder.Bind<Config>().ToName(binder_test::Slot::Secondary).ToSingleton();
+            },
+            [](InjectionBinder& binder) {
+              static_cast<void>(binder.GetInstance<Config>(binder_test::Slot::Primary));
+            },
+            "No binding for binder_test::Config named \"Primary\""},
+        FailingRequestCase{
             "NeededBySingleton",
             [](InjectionBinder& binder) { binder.Bind<binder_test::NeedsMissing>().ToSingleton(); },
             [](InjectionBinder& binder) {
               static_cast<void>(binder.GetInstance<binder_test::NeedsMissing>());
             },
             "No binding for binder_test::Missing (needed by binder_test::NeedsMissing)"},
-        MissingCase{"NeededByNamedBinding",
-                    [](InjectionBinder& binder) {
-                      binder.Bind<binder_test::NeedsMissing>().ToName("holder");
-                    },
-                    [](InjectionBinder& binder) {
-                      static_cast<void>(binder.GetInstance<binder_test::NeedsMissing>("holder"));
-                    },
-                    "No binding for binder_test::Missing (needed by binder_test::NeedsMissing "
-                    "named \"holder\")"},
-        MissingCase{"NeededByValue",
-                    [](InjectionBinder& binder) {
-                      binder.Bind<binder_test::Probe>().ToValue(
-                          std::make_shared<binder_test::Probe>());
-                    },
-                    [](InjectionBinder& binder) {
-                      static_cast<void>(binder.GetInstance<binder_test::Probe>());
-                    },
-                    "No binding for binder_test::Config (needed by binder_test::Probe)"},
-        MissingCase{"NeededDeeper",
-                    [](InjectionBinder& binder) {
-                      binder.Bind<binder_test::ILeft>().To<binder_test::Left>();
-                      binder.Bind<binder_test::IRight>().To<binder_test::Right>();
-                    },
-                    [](InjectionBinder& binder) {
-                      static_cast<void>(binder.GetInstance<binder_test::ILeft>());
-                    },
-                    "No binding for binder_test::IRight named \"mirror\" (needed by "
-                    "binder_test::ILeft)"}),
-    [](const testing::TestParamInfo<MissingCase>& testInfo) { return testInfo.param.name; });
+        FailingRequestCase{
+            "NeededByNamedBinding",
+            [](InjectionBinder& binder) {
+              binder.Bind<binder_test::NeedsMissing>().ToName("holder");
+            },
+            [](InjectionBinder& binder) {
+              static_cast<void>(binder.GetInstance<binder_test::NeedsMissing>("holder"));
+            },
+            "No binding for binder_test::Missing (needed by binder_test::NeedsMissing "
+            "named \"holder\")"},
+        FailingRequestCase{"NeededByValue",
+                           [](InjectionBinder& binder) {
+                             binder.Bind<binder_test::Probe>().ToValue(
+                                 std::make_shared<binder_test::Probe>());
+                           },
+                           [](InjectionBinder& binder) {
+                             static_cast<void>(binder.GetInstance<binder_test::Probe>());
+                           },
+                           "No binding for binder_test::Config (needed by binder_test::Probe)"},
+        FailingRequestCase{"NeededDeeper",
+                           [](InjectionBinder& binder) {
+                             binder.Bind<binder_test::ILeft>().To<binder_test::Left>();
+                             binder.Bind<binder_test::IRight>().To<binder_test::Right>();
+                           },
+                           [](InjectionBinder& binder) {
+                             static_cast<void>(binder.GetInstance<binder_test::ILeft>());
+                           },
+                           "No binding for binder_test::IRight named \"mirror\" (needed by "
+                           "binder_test::ILeft)"}),
+    support::CaseName());
 
 TEST(InjectionBinderTest, InterfaceBoundToNothingCannotBeMade) {
   InjectionBinder binder;
@@ -415,16 +421,7 @@ TEST(InjectionBinderTest, NullValueIsRefusedAndLeavesNoBinding) {
   EXPECT_FALSE(binder.HasBinding<IService>("null"));
 }
 
-struct CycleCase {
-  const char* name;
-  std::function<void(InjectionBinder&)> bind;
-  std::function<void(InjectionBinder&)> request;
-  const char* message;
-
-  friend void PrintTo(const CycleCase& testCase, std::ostream* out) { *out << testCase.name; }
-};
-
-class DependencyCycleTest : public testing::TestWithParam<CycleCase> {};
+class DependencyCycleTest : public testing::TestWithParam<FailingRequestCase> {};
 
 TEST_P(DependencyCycleTest, ThrowsNamingTheChain) {
   InjectionBinder binder;
@@ -437,27 +434,28 @@ TEST_P(DependencyCycleTest, ThrowsNamingTheChain) {
 INSTANTIATE_TEST_SUITE_P(
     Chains, DependencyCycleTest,
     testing::Values(
-        CycleCase{"Singletons",
-                  [](InjectionBinder& binder) {
-                    binder.Bind<binder_test::CycleA>().ToSingleton();
-                    binder.Bind<binder_test::CycleB>().ToSingleton();
-                  },
-                  [](InjectionBinder& binder) {
-                    static_cast<void>(binder.GetInstance<binder_test::CycleA>());
-                  },
-                  "Dependency cycle: binder_test::CycleA -> binder_test::CycleB -> "
-                  "binder_test::CycleA"},
-        CycleCase{"NewTargetsThroughInterfaces",
-                  [](InjectionBinder& binder) {
-                    binder.Bind<binder_test::ILeft>().To<binder_test::Left>();
-                    binder.Bind<binder_test::IRight>().To<binder_test::Right>().ToName("mirror");
-                  },
-                  [](InjectionBinder& binder) {
-                    static_cast<void>(binder.GetInstance<binder_test::IRight>("mirror"));
-                  },
-                  "Dependency cycle: binder_test::IRight named \"mirror\" -> binder_test::ILeft "
-                  "-> binder_test::IRight named \"mirror\""}),
-    [](const testing::TestParamInfo<CycleCase>& testInfo) { return testInfo.param.name; });
+        FailingRequestCase{"Singletons",
+                           [](InjectionBinder& binder) {
+                             binder.Bind<binder_test::CycleA>().ToSingleton();
+                             binder.Bind<binder_test::CycleB>().ToSingleton();
+                           },
+                           [](InjectionBinder& binder) {
+                             static_cast<void>(binder.GetInstance<binder_test::CycleA>());
+                           },
+                           "Dependency cycle: binder_test::CycleA -> binder_test::CycleB -> "
+                           "binder_test::CycleA"},
+        FailingRequestCase{
+            "NewTargetsThroughInterfaces",
+            [](InjectionBinder& binder) {
+              binder.Bind<binder_test::ILeft>().To<binder_test::Left>();
+              binder.Bind<binder_test::IRight>().To<binder_test::Right>().ToName("mirror");
+            },
+            [](InjectionBinder& binder) {
+              static_cast<void>(binder.GetInstance<binder_test::IRight>("mirror"));
+            },
+            "Dependency cycle: binder_test::IRight named \"mirror\" -> binder_test::ILeft "
+            "-> binder_test::IRight named \"mirror\""}),
+    support::CaseName());
 
 TEST(InjectionBinderTest, SingletonsAreDestroyedLastMadeFirst) {
   binder_test::DestructionLog log;

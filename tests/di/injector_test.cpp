@@ -12,6 +12,7 @@
 #include "di/injected_arguments.h"
 #include "di/injection_binder.h"
 #include "di/missing_binding_error.h"
+#include "support/case_name.h"
 
 namespace injector_test {
 
@@ -127,14 +128,14 @@ TEST_P(InjectableOnceTest, IsFilledOnceWhicheverPathsReachIt) {
   EXPECT_EQ(view.level.get(), &level);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, InjectableOnceTest,
-    testing::Values(OncePathCase{"ClassTwice", &ByClass, &ByClass},
-                    OncePathCase{"BaseTwice", &ByBase, &ByBase},
-                    OncePathCase{"ClassThenBase", &ByClass, &ByBase},
-                    OncePathCase{"BaseThenClass", &ByBase, &ByClass},
-                    OncePathCase{"IntermediateThenClass", &ByIntermediateClass, &ByClass}),
-    [](const testing::TestParamInfo<OncePathCase>& testInfo) { return testInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(Paths, InjectableOnceTest,
+                         testing::Values(OncePathCase{"ClassTwice", &ByClass, &ByClass},
+                                         OncePathCase{"BaseTwice", &ByBase, &ByBase},
+                                         OncePathCase{"ClassThenBase", &ByClass, &ByBase},
+                                         OncePathCase{"BaseThenClass", &ByBase, &ByClass},
+                                         OncePathCase{"IntermediateThenClass", &ByIntermediateClass,
+                                                      &ByClass}),
+                         support::CaseName());
 
 TEST_F(InjectorTest, CopyOfAnInjectedObjectGetsItsOwnInjection) {
   injector_test::View original;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "di/signal_connection.h"
+#include "support/case_name.h"
 
 static_assert(corvane::ValidSignalArguments<>);
 static_assert(corvane::ValidSignalArguments<int>);
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"a", "a", "late"},
                   {"a", "late"}}),
-    [](const testing::TestParamInfo<OrderCase>& testInfo) { return testInfo.param.name; });
+    support::CaseName());
 
 TEST(SignalTest, PassesItsArguments) {
   Signal<std::string, int> signal;

@@ -10,6 +10,7 @@
 
 #include "engine/thread_pool.h"
 #include "engine/wall_clock.h"
+#include "support/case_name.h"
 #include "support/headless_engine.h"
 #include "support/log_capture.h"
 
@@ -138,8 +139,6 @@ INSTANTIATE_TEST_SUITE_P(Limits, FrameRunnerStopTest,
                                          StopCase{"StopFlagBeforeStart", 600, true, -1, 0},
                                          StopCase{"QuitRequest", std::nullopt, false, 9, 10},
                                          StopCase{"QuitBeforeMaxFrames", 100, false, 4, 5}),
-                         [](const testing::TestParamInfo<StopCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+                         support::CaseName());
 
 }  // namespace

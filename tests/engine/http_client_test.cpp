@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/case_name.h"
 #include "support/log_capture.h"
 #include "support/loopback_http_server.h"
 
@@ -182,9 +183,7 @@ const AnswerCase kAnswerCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, HttpClientAnswerTest, testing::ValuesIn(kAnswerCases),
-                         [](const testing::TestParamInfo<AnswerCase>& param) {
-                           return std::string(param.param.name);
-                         });
+                         support::CaseName());
 
 TEST_F(HttpClientTest, OnDoneRunsOnTheClientsThread) {
   server.Answer("/hello", 200, "hello");
@@ -232,9 +231,7 @@ const RefusedCase kRefusedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Schemes, HttpClientRefusedTest, testing::ValuesIn(kRefusedCases),
-                         [](const testing::TestParamInfo<RefusedCase>& param) {
-                           return std::string(param.param.name);
-                         });
+                         support::CaseName());
 
 TEST_F(HttpClientTest, StopsAfterFiveRedirects) {
   server.Handle("GET", "/loop", [this](const httplib::Request&, httplib::Response& response) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/main_thread_queue.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "Save step failed: disk full"},
                     ThrowCase{"NotAStdException", [] { throw 42; },
                               "Save step failed: an exception that is not a std::exception"}),
-    [](const testing::TestParamInfo<ThrowCase>& testInfo) { return testInfo.param.name; });
+    support::CaseName());
 
 // A queued task that throws something odd must neither stop the batch nor run again later.
 TEST(CallLoggedTest, QueueRunsEachTaskOnceWhateverItThrows) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -75,9 +77,7 @@ TEST_P(RichTextConversion, Strip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RichText, RichTextConversion, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& testInfo) {
-                           return testInfo.param.name;
-                         });
+                         support::CaseName());
 
 TEST(RichTextColours, EveryNameHasItsColour) {
   struct NameCase {

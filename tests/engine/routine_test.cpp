@@ -16,6 +16,7 @@
 #include "engine/scene_operation.h"
 #include "engine/task_completion.h"
 #include "engine/world.h"
+#include "support/case_name.h"
 #include "support/headless_engine.h"
 #include "support/log_capture.h"
 #include "support/set_on_exit.h"
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"ZeroSeconds", Recording(WaitForSeconds{0.0}), 1.0, 0, 1},
         WaitCase{"NegativeSeconds", Recording(WaitForSeconds{-4.0}), 1.0, 0, 1},
         WaitCase{"NaNSeconds", Recording(WaitForSecondsRealtime{std::nan("")}), 1.0, 0, 1}),
-    [](const testing::TestParamInfo<WaitCase>& param) { return param.param.name; });
+    support::CaseName());
 
 class RoutineRunnerTest : public testing::Test {
  protected:

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/case_name.h"
 #include "support/temp_data_folder.h"
 #include "support/text_file.h"
 
@@ -51,9 +52,7 @@ const ExitCase kExitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, SpawnedProcessExitTest, testing::ValuesIn(kExitCases),
-                         [](const testing::TestParamInfo<ExitCase>& param) {
-                           return std::string(param.param.name);
-                         });
+                         support::CaseName());
 
 TEST(SpawnedProcessTest, StillRunningHasNoExitCode) {
   engine::SpawnedProcess process = engine::SpawnedProcess::Start(kSleeper);
@@ -189,10 +188,7 @@ const StartFailureCase kStartFailureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, SpawnedProcessStartFailureTest,
-                         testing::ValuesIn(kStartFailureCases),
-                         [](const testing::TestParamInfo<StartFailureCase>& param) {
-                           return std::string(param.param.name);
-                         });
+                         testing::ValuesIn(kStartFailureCases), support::CaseName());
 
 TEST(SpawnedProcessTest, DestroyingARunningProcessKillsAndReapsIt) {
   std::optional<int> seen;

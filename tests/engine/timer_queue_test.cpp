@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
 #include "support/headless_engine.h"
 #include "support/log_capture.h"
 
@@ -35,13 +36,14 @@ TEST_P(TimerDelayTest, FiresOnTheFrameItIsDue) {
   EXPECT_EQ(fired, std::vector<std::int64_t>{GetParam().expectedFrame});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Delays, TimerDelayTest,
-    testing::Values(DelayCase{"Zero", 0.0, 1}, DelayCase{"Negative", -5.0, 1},
-                    DelayCase{"NotANumber", std::nan(""), 1}, DelayCase{"OneFrame", 1.0 / 60.0, 1},
-                    DelayCase{"JustOverOneFrame", 0.017, 2}, DelayCase{"OneSecond", 1.0, 60},
-                    DelayCase{"TwoAndAHalfSeconds", 2.5, 150}),
-    [](const testing::TestParamInfo<DelayCase>& testInfo) { return testInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(Delays, TimerDelayTest,
+                         testing::Values(DelayCase{"Zero", 0.0, 1}, DelayCase{"Negative", -5.0, 1},
+                                         DelayCase{"NotANumber", std::nan(""), 1},
+                                         DelayCase{"OneFrame", 1.0 / 60.0, 1},
+                                         DelayCase{"JustOverOneFrame", 0.017, 2},
+                                         DelayCase{"OneSecond", 1.0, 60},
+                                         DelayCase{"TwoAndAHalfSeconds", 2.5, 150}),
+                         support::CaseName());
 
 TEST(TimerQueueTest, EqualDueTimesFireInSchedulingOrder) {
   engine::TimerQueue timers;

@@ -8,34 +8,43 @@ namespace engine {
 
 static_assert(std::is_same_v<GlName, GLuint>);
 
-GlName GlBufferKind::Create() {
+namespace {
+
+// glGen*/glDelete* take a count and an array; every handle here holds one name.
+GlName GenerateOne(void (*generate)(GLsizei, GLuint*)) {
   GLuint name = 0;
-  glGenBuffers(1, &name);
+  generate(1, &name);
   return name;
+}
+
+void DeleteOne(void (*remove)(GLsizei, const GLuint*), GLuint name) {
+  remove(1, &name);
+}
+
+}  // namespace
+
+GlName GlBufferKind::Create() {
+  return GenerateOne(glGenBuffers);
 }
 
 void GlBufferKind::Delete(GlName name) {
-  glDeleteBuffers(1, &name);
+  DeleteOne(glDeleteBuffers, name);
 }
 
 GlName GlVertexArrayKind::Create() {
-  GLuint name = 0;
-  glGenVertexArrays(1, &name);
-  return name;
+  return GenerateOne(glGenVertexArrays);
 }
 
 void GlVertexArrayKind::Delete(GlName name) {
-  glDeleteVertexArrays(1, &name);
+  DeleteOne(glDeleteVertexArrays, name);
 }
 
 GlName GlTextureKind::Create() {
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  return name;
+  return GenerateOne(glGenTextures);
 }
 
 void GlTextureKind::Delete(GlName name) {
-  glDeleteTextures(1, &name);
+  DeleteOne(glDeleteTextures, name);
 }
 
 GlName GlProgramKind::Create() {

@@ -18,20 +18,22 @@ std::string Trimmed(std::string log) {
   return log;
 }
 
-std::string ShaderLog(GLuint shader) {
+// Shaders and programs report their logs through twin functions of the same shape.
+std::string InfoLog(GLuint name, void (*getParameter)(GLuint, GLenum, GLint*),
+                    void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
   GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  getParameter(name, GL_INFO_LOG_LENGTH, &length);
   std::string log(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0) glGetShaderInfoLog(shader, length, nullptr, log.data());
+  if (length > 0) getLog(name, length, nullptr, log.data());
   return Trimmed(std::move(log));
 }
 
+std::string ShaderLog(GLuint shader) {
+  return InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+}
+
 std::string ProgramLog(GLuint program) {
-  GLint length = 0;
-  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-  std::string log(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0) glGetProgramInfoLog(program, length, nullptr, log.data());
-  return Trimmed(std::move(log));
+  return InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
 }
 
 GlShader Compile(std::string_view programName, GLenum stage, std::string_view source) {

@@ -57,14 +57,6 @@ inline glm::quat Facing(const glm::vec3& direction) {
   return glm::quatLookAtLH(forward, up);
 }
 
-// Names parameterised cases by their `name` field in test listings.
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const testing::TestParamInfo<Case>& testCase) const {
-    return testCase.param.name;
-  }
-};
-
 // Paints fixed 2-D commands, standing in for interface elements.
 class OverlayCommands final : public engine::Component, public engine::IScreenDrawable {
  public:

@@ -9,6 +9,7 @@
 #include "engine/sdl/gl_glyph_atlas_cache.h"
 #include "engine/sdl/gl_ttf_library.h"
 #include "engine/sdl/glyph_atlas.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_P(GlyphAtlasPackingTest, GrowsThenAddsPagesWithoutOverlap) {
 INSTANTIATE_TEST_SUITE_P(Sizes, GlyphAtlasPackingTest,
                          testing::Values(PackingCase{"GrowsOnePage", 90, 1},
                                          PackingCase{"AddsPages", 260, 2}),
-                         gltest::CaseName());
+                         support::CaseName());
 
 TEST_F(GlyphAtlasTest, PlacesInkFromThePenAndBaseline) {
   engine::GlyphAtlas atlas(library, font, 32);
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OddTextCase{"BrokenUtf8", "\xFF\xC0\xAF\xE2\x82", true},
                     OddTextCase{"ControlCharacters", std::string("a\0b\x01", 4), true},
                     OddTextCase{"Emoji", "\xF0\x9F\x98\x80", true}),
-    gltest::CaseName());
+    support::CaseName());
 
 class GlTextMeasureTest : public gltest::GlDeviceTest {
  protected:

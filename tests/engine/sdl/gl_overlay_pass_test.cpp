@@ -11,6 +11,7 @@
 #include "engine/image.h"
 #include "engine/sdl/gl_fixture.h"
 #include "engine/texture.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Pivots, GlTextPlacementTest,
                                          PivotCase{"Centre", {0.5f, 0.5f}},
                                          PivotCase{"TopRight", {1.0f, 1.0f}},
                                          PivotCase{"TopLeft", {0.0f, 1.0f}}),
-                         gltest::CaseName());
+                         support::CaseName());
 
 TEST_F(GlOverlayTest, EachLineAddsALineSkip) {
   const glm::vec2 one = Measure("Twindle");
@@ -130,7 +131,7 @@ TEST_P(GlTextAlignmentTest, LinesAlignByThePivot) {
 INSTANTIATE_TEST_SUITE_P(Pivots, GlTextAlignmentTest,
                          testing::Values(AlignCase{"Left", 0.0f}, AlignCase{"Centre", 0.5f},
                                          AlignCase{"Right", 1.0f}),
-                         gltest::CaseName());
+                         support::CaseName());
 
 struct RoundedCase {
   std::string name;
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Clamped to 50: a pill whose round ends still reach the middle of each side.
                     RoundedCase{"HugeRadiusMakesAPill", 1000.0f, {171.0f, 480.0f}, true},
                     RoundedCase{"PillCorner", 1000.0f, {180.0f, 440.0f}, false}),
-    gltest::CaseName());
+    support::CaseName());
 
 TEST_F(GlOverlayTest, RoundedCornersBlendOverAboutOnePixel) {
   AddOverlay({engine::RectCommand{{170.0f, 430.0f, 200.0f, 100.0f}, kWhite, 40.0f}});
@@ -244,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
             kWholePicture,
             {1.0f, 1.0f, 1.0f, 0.5f},
             {{kTopLeftQuarter, {0.5f, 0.0f, 0.0f}}, {kBottomRightQuarter, {0.5f, 0.5f, 0.5f}}}}),
-    gltest::CaseName());
+    support::CaseName());
 
 struct BatchCase {
   std::string name;
@@ -288,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, GlOverlayBatchTest,
                                          BatchCase{"OnePictureAroundRectangles", "arara", 1},
                                          BatchCase{"TwoPictures", "ab", 2},
                                          BatchCase{"PictureTextPicture", "ata", 3}),
-                         gltest::CaseName());
+                         support::CaseName());
 
 TEST_F(GlOverlayTest, RepeatedFramesUploadNothingNew) {
   const auto picture =

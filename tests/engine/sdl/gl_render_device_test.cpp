@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sdl/gl_fixture.h"
+#include "support/case_name.h"
 #include "support/glm_expect.h"
 
 namespace {
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Views, GlFacingTest,
                                          ViewCase{"Back", {0.0f, 0.0f, 5.0f}},
                                          ViewCase{"Above", {0.0f, 5.0f, 0.0f}},
                                          ViewCase{"Right", {5.0f, 0.0f, 0.0f}}),
-                         gltest::CaseName());
+                         support::CaseName());
 
 struct LightCase {
   std::string name;
@@ -115,7 +116,7 @@ TEST_P(GlLightingTest, FacesTurnedToTheLightAreBrighterAndTheOthersNotBlack) {
 INSTANTIATE_TEST_SUITE_P(Directions, GlLightingTest,
                          testing::Values(LightCase{"FromTheLeft", {1.0f, 0.0f, 0.0f}, true},
                                          LightCase{"FromTheRight", {-1.0f, 0.0f, 0.0f}, false}),
-                         gltest::CaseName());
+                         support::CaseName());
 
 // A turned cube inside a stretched parent is sheared: its normals need the inverse transpose.
 TEST_F(GlRenderDeviceTest, NormalsStayPerpendicularToShearedFaces) {

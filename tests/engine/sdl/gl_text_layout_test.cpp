@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sdl/gl_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -43,6 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
                              {kReplacement, kReplacement, kReplacement, kReplacement}},
                     Utf8Case{"CutShort", "a\xE2\x82", {U'a', kReplacement, kReplacement}},
                     Utf8Case{"InvalidLead", "\xFF", {kReplacement}}),
-    gltest::CaseName());
+    support::CaseName());
 
 }  // namespace
