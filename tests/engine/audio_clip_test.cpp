@@ -10,48 +10,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/asset_error.h"
+#include "support/wave_file.h"
 
 namespace {
 
+using support::LittleEndian;
+using support::PcmFormat;
+using support::Wave;
+using support::WaveChunk;
+using support::WaveFormat;
 using testing::DoubleNear;
 using testing::Optional;
 
-std::string LittleEndian(std::uint64_t value, int bytes) {
-  std::string out;
-  for (int index = 0; index < bytes; ++index)
-    out.push_back(static_cast<char>((value >> (8 * index)) & 0xFF));
-  return out;
-}
-
 // [SECTION] WAVE files put together chunk by chunk
-
-struct WaveChunk {
-  std::string id;
-  std::string body;
-  // What the header claims; the body's size unless set.
-  std::optional<std::uint32_t> declaredSize;
-};
-
-std::string Wave(const std::vector<WaveChunk>& chunks) {
-  std::string body = "WAVE";
-  for (const WaveChunk& chunk : chunks) {
-    body += chunk.id + LittleEndian(chunk.declaredSize.value_or(chunk.body.size()), 4) + chunk.body;
-    if (chunk.body.size() % 2 == 1) body.push_back('\0');
-  }
-  return "RIFF" + LittleEndian(body.size(), 4) + body;
-}
-
-WaveChunk Format(std::uint16_t encoding, std::uint16_t channels, std::uint32_t rate,
-                 std::uint32_t byteRate, std::uint16_t blockAlign, std::uint16_t bits) {
-  return {"fmt ", LittleEndian(encoding, 2) + LittleEndian(channels, 2) + LittleEndian(rate, 4) +
-                      LittleEndian(byteRate, 4) + LittleEndian(blockAlign, 2) +
-                      LittleEndian(bits, 2)};
-}
-
-WaveChunk Pcm(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
-  const auto blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-  return Format(1, channels, rate, rate * blockAlign, blockAlign, bits);
-}
 
 WaveChunk Data(std::size_t size) {
   return {"data", std::string(size, '\x10')};
@@ -131,26 +102,28 @@ WaveChunk Declaring(WaveChunk chunk, std::uint32_t size) {
 INSTANTIATE_TEST_SUITE_P(
     Wave, AudioClipDurationTest,
     testing::Values(
-        DurationCase{"Mono16Bit", Wave({Pcm(1, 8000, 16), Data(16000)}), 1.0},
-        DurationCase{"Stereo16Bit", Wave({Pcm(2, 44100, 16), Data(88200)}), 0.5},
+        DurationCase{"Mono16Bit", Wave({PcmFormat(1, 8000, 16), Data(16000)}), 1.0},
+        DurationCase{"Stereo16Bit", Wave({PcmFormat(2, 44100, 16), Data(88200)}), 0.5},
         DurationCase{"OddChunkPaddedBeforeFormat",
-                     Wave({{"LIST", "abc"}, Pcm(1, 22050, 8), Data(11025)}), 0.5},
-        DurationCase{"DataBeforeFormat", Wave({Data(8000), Pcm(1, 4000, 16)}), 1.0},
-        DurationCase{"PartialFrameDropped", Wave({Pcm(2, 1000, 16), Data(4003)}), 1.0},
-        DurationCase{"CompressedByByteRate", Wave({Format(2, 1, 8000, 4000, 256, 4), Data(2000)}),
-                     0.5},
+                     Wave({{"LIST", "abc"}, PcmFormat(1, 22050, 8), Data(11025)}), 0.5},
+        DurationCase{"DataBeforeFormat", Wave({Data(8000), PcmFormat(1, 4000, 16)}), 1.0},
+        DurationCase{"PartialFrameDropped", Wave({PcmFormat(2, 1000, 16), Data(4003)}), 1.0},
+        DurationCase{"CompressedByByteRate",
+                     Wave({WaveFormat(2, 1, 8000, 4000, 256, 4), Data(2000)}), 0.5},
         DurationCase{"DataCutShortPlaysWhatIsThere",
-                     Wave({Pcm(1, 8000, 16), Declaring(Data(8000), 1000000)}), 0.5},
+                     Wave({PcmFormat(1, 8000, 16), Declaring(Data(8000), 1000000)}), 0.5},
         DurationCase{"NoFormat", Wave({Data(100)}), std::nullopt},
-        DurationCase{"NoData", Wave({Pcm(1, 8000, 16)}), std::nullopt},
-        DurationCase{"FormatTooShort", Wave({Truncated(Pcm(1, 8000, 16), 10), Data(100)}),
+        DurationCase{"NoData", Wave({PcmFormat(1, 8000, 16)}), std::nullopt},
+        DurationCase{"FormatTooShort", Wave({Truncated(PcmFormat(1, 8000, 16), 10), Data(100)}),
                      std::nullopt},
-        DurationCase{"FormatBeyondTheEnd", Wave({Declaring(Pcm(1, 8000, 16), 4000)}), std::nullopt},
-        DurationCase{"ZeroSampleRate", Wave({Pcm(1, 0, 16), Data(100)}), std::nullopt},
-        DurationCase{"ZeroBlockAlign", Wave({Pcm(0, 8000, 16), Data(100)}), std::nullopt},
-        DurationCase{"HugeChunkSize",
-                     Wave({Declaring({"JUNK", "xy"}, 0xFFFFFFFF), Pcm(1, 8000, 16), Data(16)}),
+        DurationCase{"FormatBeyondTheEnd", Wave({Declaring(PcmFormat(1, 8000, 16), 4000)}),
                      std::nullopt},
+        DurationCase{"ZeroSampleRate", Wave({PcmFormat(1, 0, 16), Data(100)}), std::nullopt},
+        DurationCase{"ZeroBlockAlign", Wave({PcmFormat(0, 8000, 16), Data(100)}), std::nullopt},
+        DurationCase{
+            "HugeChunkSize",
+            Wave({Declaring({"JUNK", "xy"}, 0xFFFFFFFF), PcmFormat(1, 8000, 16), Data(16)}),
+            std::nullopt},
         DurationCase{"HeaderOnly", std::string("RIFF\x04\0\0\0WAVE", 12), std::nullopt},
         DurationCase{"ChunkHeaderCut", std::string("RIFF\x04\0\0\0WAVEfmt \x10", 17),
                      std::nullopt}));
@@ -193,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 // only lose time, never gain it.
 TEST(AudioClipTest, EveryTruncationReadsSafely) {
   const std::vector<std::pair<std::string, double>> files = {
-      {Wave({{"LIST", "abc"}, Pcm(2, 8000, 16), Data(3200)}), 0.1},
+      {Wave({{"LIST", "abc"}, PcmFormat(2, 8000, 16), Data(3200)}), 0.1},
       {VorbisStream(8000, {400, 800}), 0.1},
   };
   for (const auto& [bytes, fullSeconds] : files) {
@@ -210,7 +183,7 @@ TEST(AudioClipTest, EveryTruncationReadsSafely) {
 }
 
 TEST(AudioClipTest, FromFileKeepsTheBytesAndName) {
-  const std::string bytes = Wave({Pcm(1, 8000, 16), Data(800)});
+  const std::string bytes = Wave({PcmFormat(1, 8000, 16), Data(800)});
   const auto clip = engine::AudioClip::FromFile(bytes, "Sounds/Tap.wav");
   EXPECT_EQ(clip->Bytes(), bytes);
   EXPECT_EQ(clip->Name(), "Sounds/Tap.wav");

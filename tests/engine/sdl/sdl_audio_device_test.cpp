@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "support/log_capture.h"
+#include "support/wave_file.h"
 
 namespace {
 
@@ -30,13 +31,6 @@ using engine::SoundParams;
 using testing::ElementsAre;
 using testing::SizeIs;
 
-std::string LittleEndian(std::uint32_t value, int bytes) {
-  std::string out;
-  for (int index = 0; index < bytes; ++index)
-    out.push_back(static_cast<char>((value >> (8 * index)) & 0xFF));
-  return out;
-}
-
 // A 440 Hz sine as a mono 16-bit PCM WAVE file.
 std::shared_ptr<const AudioClip> Sine(std::string_view name, std::uint32_t rate,
                                       std::uint32_t frames) {
@@ -44,14 +38,10 @@ std::shared_ptr<const AudioClip> Sine(std::string_view name, std::uint32_t rate,
   for (std::uint32_t frame = 0; frame < frames; ++frame) {
     const double phase = 2.0 * std::numbers::pi * 440.0 * frame / rate;
     const auto sample = static_cast<std::int16_t>(std::lround(12000.0 * std::sin(phase)));
-    samples += LittleEndian(static_cast<std::uint16_t>(sample), 2);
+    samples += support::LittleEndian(static_cast<std::uint16_t>(sample), 2);
   }
-  const std::string format = LittleEndian(1, 2) + LittleEndian(1, 2) + LittleEndian(rate, 4) +
-                             LittleEndian(rate * 2, 4) + LittleEndian(2, 2) + LittleEndian(16, 2);
-  const std::string body = "WAVEfmt " + LittleEndian(16, 4) + format + "data" +
-                           LittleEndian(static_cast<std::uint32_t>(samples.size()), 4) + samples;
   return AudioClip::FromFile(
-      "RIFF" + LittleEndian(static_cast<std::uint32_t>(body.size()), 4) + body, name);
+      support::Wave({support::PcmFormat(1, rate, 16), {.id = "data", .body = samples}}), name);
 }
 
 // What SDL_mixer itself reports, beneath the device.
@@ -143,8 +133,8 @@ TEST_F(SdlAudioDeviceTest, GivesNoIdWhenEveryChannelIsBusy) {
 
 TEST_F(SdlAudioDeviceTest, AClipThatCannotBeDecodedIsLoggedOnceAndSkipped) {
   const support::LogCapture log;
-  const auto garbage =
-      std::make_shared<const AudioClip>("RIFF" + LittleEndian(16, 4) + "WAVEnot a sound", "Bad");
+  const auto garbage = std::make_shared<const AudioClip>(
+      "RIFF" + support::LittleEndian(16, 4) + "WAVEnot a sound", "Bad");
 
   EXPECT_EQ(device.PlaySound(garbage, {}), SoundId{});
   EXPECT_EQ(device.PlaySound(garbage, {}), SoundId{});
