@@ -86,7 +86,7 @@ struct Runtime {
         resources(files, assetRoot / "Resources"),
         backend(backendDef, engine, resources),
         world(engine),
-        scenes(world, resources, files, assetRoot / "Scenes"),
+        scenes(world, resources.Templates(), files, assetRoot / "Scenes"),
         renderer(world, backend.RenderDevice()) {
     headlessClock.Follow(engine.GetTime());
     renderer.SetDrawEveryFrame(backend.DrawsEveryFrame());

@@ -67,6 +67,8 @@ class Resources {
   }
 
   [[nodiscard]] const std::filesystem::path& Folder() const { return resourcesFolder; }
+  // Templates by path through this cache, for readers of scenes and templates.
+  [[nodiscard]] const TemplateLookup& Templates() const { return templateLookup; }
 
  private:
   using CacheKey = std::pair<std::type_index, std::string>;

@@ -2,13 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <fmt/core.h>
 
 #include "engine/asset_error.h"
 #include "engine/log.h"
 #include "engine/object_tree_reader.h"
-#include "engine/resources.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -30,10 +30,10 @@ bool IsSceneName(std::string_view name) {
 
 }  // namespace
 
-SceneManager::SceneManager(World& world, Resources& resources, IFileSystem& files,
+SceneManager::SceneManager(World& world, TemplateLookup templates, IFileSystem& files,
                            std::filesystem::path scenesFolder)
     : world(world),
-      resources(resources),
+      templates(std::move(templates)),
       files(files),
       scenesFolder(std::move(scenesFolder)),
       hook(world.GetEngine().AddPhaseHook(FramePhase::TimersAndQueue, [this] { RunPending(); })) {}
@@ -82,8 +82,7 @@ void SceneManager::Load(const Pending& request) {
 
   std::vector<std::unique_ptr<Object>> roots;
   try {
-    roots = ReadSceneTrees(
-        *text, file, [this](std::string_view path) { return resources.Load<Template>(path); });
+    roots = ReadSceneTrees(*text, file, templates);
   } catch (const AssetError& error) {
     return Fail(operation, error.what());
   }

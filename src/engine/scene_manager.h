@@ -13,11 +13,11 @@
 
 #include "engine/engine.h"
 #include "engine/file_system.h"
+#include "engine/json_field_reader.h"
 #include "engine/scene_operation.h"
 
 namespace engine {
 
-class Resources;
 class World;
 
 enum class LoadSceneMode {
@@ -29,7 +29,7 @@ enum class LoadSceneMode {
 
 class SceneManager {
  public:
-  SceneManager(World& world, Resources& resources, IFileSystem& files,
+  SceneManager(World& world, TemplateLookup templates, IFileSystem& files,
                std::filesystem::path scenesFolder);
   ~SceneManager();
   SceneManager(const SceneManager&) = delete;
@@ -53,7 +53,7 @@ class SceneManager {
   static void Fail(SceneOperation& operation, const std::string& reason);
 
   World& world;
-  Resources& resources;
+  TemplateLookup templates;
   IFileSystem& files;
   std::filesystem::path scenesFolder;
   std::deque<Pending> pending;

@@ -48,7 +48,7 @@ class SceneManagerTest : public ::testing::Test {
   engine::DiskFileSystem files;
   engine::Resources resources{files, assets.At("Resources")};
   engine::World world{headless.engine};
-  engine::SceneManager scenes{world, resources, files, assets.At("Scenes")};
+  engine::SceneManager scenes{world, resources.Templates(), files, assets.At("Scenes")};
 };
 
 TEST_F(SceneManagerTest, ALoadCompletesNextFrameAndItsObjectsStartThen) {

@@ -106,7 +106,7 @@ class SceneCommandsTest : public FlowCommandsTest {
   const std::filesystem::path assets = std::getenv("TWINDLE_ASSETS_DIR");
   engine::DiskFileSystem files;
   engine::Resources resources{files, assets / "Resources"};
-  engine::SceneManager scenes{world, resources, files, assets / "Scenes"};
+  engine::SceneManager scenes{world, resources.Templates(), files, assets / "Scenes"};
 };
 
 TEST_F(SceneCommandsTest, LoadingWithoutBlockingGoesOnAtOnceAndTheUnloadHolds) {
@@ -131,7 +131,7 @@ TEST_F(SceneCommandsTest, LoadingWithoutBlockingGoesOnAtOnceAndTheUnloadHolds) {
 TEST_F(SceneCommandsTest, SceneThatCannotLoadFailsTheHoldingSequence) {
   support::LogCapture log;
   const std::filesystem::path empty = std::filesystem::temp_directory_path();
-  engine::SceneManager nowhere(world, resources, files, empty / "twindle-no-scenes");
+  engine::SceneManager nowhere(world, resources.Templates(), files, empty / "twindle-no-scenes");
   injection.Unbind<engine::SceneManager>();
   injection.Bind<engine::SceneManager>().ToValue(nowhere);
   commands.Bind<Outer>().To<twindle::SwitchToGameCommand>().To<NoteCommand<1>>().InSequence();

@@ -23,7 +23,7 @@ std::filesystem::path GameAssets() {
 AppHarness::AppHarness(corvane::BuildType buildType,
                        std::function<corvane::ModuleInstallerList()> installers)
     : resources(files, GameAssets() / "Resources"),
-      scenes(world, resources, files, GameAssets() / "Scenes") {
+      scenes(world, resources.Templates(), files, GameAssets() / "Scenes") {
   engine::RegisterEngineComponents();
   corvane::RegisterCoreComponents();
   corvane::AppEnvironment::Of(world).Provide(
