@@ -10,10 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/engine.h"
-#include "engine/engine_clock.h"
-#include "engine/frame_runner.h"
-#include "engine/wall_clock.h"
+#include "engine/loop/engine.h"
+#include "engine/loop/engine_clock.h"
+#include "engine/loop/frame_runner.h"
+#include "engine/loop/wall_clock.h"
 
 namespace {
 

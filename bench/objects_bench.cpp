@@ -12,17 +12,17 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/engine.h"
-#include "engine/field_visitor.h"
-#include "engine/object.h"
-#include "engine/object_tree_reader.h"
-#include "engine/ref.h"
-#include "engine/template.h"
-#include "engine/time.h"
-#include "engine/wall_clock.h"
-#include "engine/world.h"
+#include "engine/loop/engine.h"
+#include "engine/loop/time.h"
+#include "engine/loop/wall_clock.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/field_visitor.h"
+#include "engine/scene/object.h"
+#include "engine/scene/object_tree_reader.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/template.h"
+#include "engine/scene/world.h"
 #include "recording_reporter.h"
 
 namespace {

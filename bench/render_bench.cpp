@@ -17,19 +17,19 @@
 #include <fmt/core.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/engine_components.h"
-#include "engine/font.h"
-#include "engine/light.h"
-#include "engine/mesh_renderer.h"
-#include "engine/object.h"
-#include "engine/renderer.h"
-#include "engine/screen_text.h"
+#include "engine/assets/font.h"
+#include "engine/loop/engine.h"
+#include "engine/loop/wall_clock.h"
+#include "engine/render/camera.h"
+#include "engine/render/engine_components.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_text.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "engine/sdl/gl_render_device.h"
 #include "engine/sdl/sdl_window.h"
-#include "engine/wall_clock.h"
-#include "engine/world.h"
 #include "recording_reporter.h"
 
 namespace {

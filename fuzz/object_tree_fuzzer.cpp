@@ -18,19 +18,19 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/asset_error.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/engine.h"
-#include "engine/field_visitor.h"
-#include "engine/object.h"
-#include "engine/object_tree_reader.h"
-#include "engine/ref.h"
-#include "engine/scene.h"
-#include "engine/settings_reader.h"
-#include "engine/template.h"
-#include "engine/wall_clock.h"
-#include "engine/world.h"
+#include "engine/assets/settings_reader.h"
+#include "engine/loop/engine.h"
+#include "engine/loop/wall_clock.h"
+#include "engine/scene/asset_error.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/field_visitor.h"
+#include "engine/scene/object.h"
+#include "engine/scene/object_tree_reader.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/template.h"
+#include "engine/scene/world.h"
 
 namespace {
 

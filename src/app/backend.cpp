@@ -2,15 +2,15 @@
 
 #include <fmt/core.h>
 
-#include "engine/font.h"
-#include "engine/log.h"
-#include "engine/null_audio_device.h"
+#include "engine/assets/font.h"
+#include "engine/assets/texture.h"
+#include "engine/audio/null_audio_device.h"
+#include "engine/log/log.h"
 #include "engine/sdl/gl_render_device.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_error.h"
 #include "engine/sdl/sdl_event_pump.h"
 #include "engine/sdl/sdl_window.h"
-#include "engine/texture.h"
 
 namespace twindle {
 

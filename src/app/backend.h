@@ -11,10 +11,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/audio_device.h"
-#include "engine/engine.h"
-#include "engine/render_device.h"
-#include "engine/resources.h"
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_device.h"
+#include "engine/loop/engine.h"
+#include "engine/render/render_device.h"
 
 namespace engine {
 class SdlWindow;

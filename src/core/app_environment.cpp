@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace corvane {
 

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/log/log.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
 
 namespace corvane {
 

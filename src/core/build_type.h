@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/field_visitor.h"
+#include "engine/scene/field_visitor.h"
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
 #include "core/core_components.h"
 
 #include "core/app_root.h"
-#include "engine/component_registry.h"
+#include "engine/scene/component_registry.h"
 
 namespace corvane {
 

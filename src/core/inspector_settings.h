@@ -10,8 +10,8 @@
 
 #include "di/injector.h"
 #include "di/type_name.h"
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "engine/assets/resources.h"
+#include "engine/log/log.h"
 
 namespace corvane {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/routine.h"
-#include "engine/routine_runner.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/routine_runner.h"
 
 namespace corvane {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
 
 namespace corvane {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/routine_provider.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace corvane {
 

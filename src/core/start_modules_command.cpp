@@ -2,7 +2,7 @@
 
 #include "di/injection_binder.h"
 #include "di/injector.h"
-#include "engine/log.h"
+#include "engine/log/log.h"
 
 namespace corvane {
 

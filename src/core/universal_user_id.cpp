@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/secure_random.h"
+#include "engine/random/secure_random.h"
 
 namespace corvane {
 

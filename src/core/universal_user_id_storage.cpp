@@ -1,7 +1,7 @@
 #include "core/universal_user_id_storage.h"
 
 #include "core/universal_user_id.h"
-#include "engine/key_value_store.h"
+#include "engine/storage/key_value_store.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
 #include "flow/flow_components.h"
 
-#include "engine/component_registry.h"
+#include "engine/scene/component_registry.h"
 #include "flow/game_scene_checker.h"
 #include "flow/initial_splash.h"
 #include "flow/simple_splash.h"

@@ -1,8 +1,8 @@
 #include "flow/game_scene_checker.h"
 
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/log/log.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "flow/scenes.h"
 #include "util/execute_in_next_frame.h"
 

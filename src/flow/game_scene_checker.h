@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "di/injector.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "flow/flow_signals.h"
 
 namespace twindle {

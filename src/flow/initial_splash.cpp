@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/app_environment.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/scene_manager.h"
-#include "engine/world.h"
+#include "engine/scene/object.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
 #include "flow/scenes.h"
 
 namespace twindle {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "engine/field_visitor.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/world.h"
+#include "engine/scene/field_visitor.h"
+#include "engine/scene/object.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/world.h"
 
 namespace twindle {
 

@@ -1,7 +1,7 @@
 #include "flow/splash.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/log/log.h"
+#include "engine/scene/world.h"
 
 namespace twindle {
 

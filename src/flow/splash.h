@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "di/injector.h"
-#include "engine/ref.h"
+#include "engine/scene/ref.h"
 #include "flow/splash_view.h"
 
 namespace engine {

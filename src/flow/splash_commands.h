@@ -4,7 +4,7 @@
 
 #include "di/command.h"
 #include "di/injector.h"
-#include "engine/log.h"
+#include "engine/log/log.h"
 #include "flow/splash.h"
 
 namespace twindle {

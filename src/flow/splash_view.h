@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace twindle {
 

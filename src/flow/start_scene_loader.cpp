@@ -2,10 +2,10 @@
 
 #include "core/app_environment.h"
 #include "core/app_root.h"
-#include "engine/field_visitor.h"
-#include "engine/log.h"
-#include "engine/scene_manager.h"
-#include "engine/world.h"
+#include "engine/log/log.h"
+#include "engine/scene/field_visitor.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
 
 namespace twindle {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "di/injector.h"
-#include "engine/log.h"
-#include "engine/scene.h"
-#include "engine/scene_manager.h"
-#include "engine/world.h"
+#include "engine/log/log.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
 
 namespace twindle {
 

@@ -9,11 +9,11 @@
 #include <fmt/core.h>
 #include <fmt/std.h>
 
-#include "engine/http_client.h"
-#include "engine/log.h"
-#include "engine/outside_work.h"
-#include "engine/spawned_process.h"
-#include "engine/task_completion.h"
+#include "engine/async/task_completion.h"
+#include "engine/log/log.h"
+#include "engine/loop/outside_work.h"
+#include "engine/os/http_client.h"
+#include "engine/os/spawned_process.h"
 
 namespace corvane {
 

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/async_runtime.h"
-#include "engine/engine.h"
-#include "engine/executor.h"
-#include "engine/scene_operation.h"
-#include "engine/task.h"
+#include "engine/async/async_runtime.h"
+#include "engine/async/executor.h"
+#include "engine/async/task.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/scene_operation.h"
 
 namespace engine {
 class SpawnedProcess;

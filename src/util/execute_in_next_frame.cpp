@@ -1,9 +1,9 @@
 #include "util/execute_in_next_frame.h"
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/routine.h"
-#include "engine/world.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/world.h"
 
 namespace corvane {
 

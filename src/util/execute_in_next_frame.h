@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/routine.h"
-#include "engine/routine_runner.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/routine_runner.h"
 
 namespace engine {
 class Component;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/object.h"
-#include "engine/random.h"
+#include "engine/random/random.h"
+#include "engine/scene/object.h"
 
 namespace corvane {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/async_runtime.h"
+#include "engine/async/async_runtime.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 
 #include <fmt/core.h>
 
-#include "engine/log.h"
+#include "engine/log/log.h"
 
 namespace corvane::stored_value_detail {
 

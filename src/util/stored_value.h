@@ -13,8 +13,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/field_visitor.h"
-#include "engine/key_value_store.h"
+#include "engine/scene/field_visitor.h"
+#include "engine/storage/key_value_store.h"
 
 namespace corvane {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "di/injection_binder.h"
-#include "engine/disk_file_system.h"
-#include "engine/field_visitor.h"
-#include "engine/resources.h"
+#include "engine/assets/resources.h"
+#include "engine/scene/field_visitor.h"
+#include "engine/storage/disk_file_system.h"
 #include "support/log_capture.h"
 #include "support/temp_data_folder.h"
 

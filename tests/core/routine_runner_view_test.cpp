@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "support/headless_engine.h"
 
 namespace {

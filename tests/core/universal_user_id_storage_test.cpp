@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "di/injection_binder.h"
-#include "engine/disk_file_system.h"
-#include "engine/key_value_store.h"
+#include "engine/storage/disk_file_system.h"
+#include "engine/storage/key_value_store.h"
 #include "support/temp_data_folder.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "di/injection_binder.h"
 #include "di/missing_binding_error.h"
 #include "di/signal.h"
-#include "engine/engine.h"
+#include "engine/loop/engine.h"
 #include "support/case_name.h"
 #include "support/headless_engine.h"
 

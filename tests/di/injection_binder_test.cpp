@@ -13,7 +13,7 @@
 #include "di/binding_error.h"
 #include "di/dependency_cycle_error.h"
 #include "di/missing_binding_error.h"
-#include "engine/field_visitor.h"
+#include "engine/scene/field_visitor.h"
 #include "support/case_name.h"
 
 namespace binder_test {

@@ -12,7 +12,7 @@
 
 #include <sys/types.h>
 
-#include "engine/spawned_process.h"
+#include "engine/os/spawned_process.h"
 
 namespace support {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "engine/file_system.h"
+#include "engine/storage/file_system.h"
 
 namespace support {
 

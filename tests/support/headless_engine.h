@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/async_runtime.h"
-#include "engine/engine.h"
-#include "engine/engine_clock.h"
-#include "engine/frame_runner.h"
+#include "engine/async/async_runtime.h"
+#include "engine/loop/engine.h"
+#include "engine/loop/engine_clock.h"
+#include "engine/loop/frame_runner.h"
 #include "support/manual_executor.h"
 #include "support/manual_wall_clock.h"
 

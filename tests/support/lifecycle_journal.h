@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/field_visitor.h"
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/field_visitor.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
 
 namespace support {
 

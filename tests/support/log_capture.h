@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/log/log.h"
 
 namespace support {
 

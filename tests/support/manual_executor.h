@@ -5,7 +5,7 @@
 #include <functional>
 #include <mutex>
 
-#include "engine/executor.h"
+#include "engine/async/executor.h"
 
 namespace support {
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/wall_clock.h"
+#include "engine/loop/wall_clock.h"
 
 namespace support {
 

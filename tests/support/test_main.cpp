@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/log/log.h"
 #include "support/log_capture.h"
 
 // Tests assert on log lines through LogCapture; the console stays quiet unless asked for.

@@ -17,11 +17,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/engine_clock.h"
-#include "engine/frame_runner.h"
-#include "engine/scene_operation.h"
-#include "engine/spawned_process.h"
-#include "engine/task_completion.h"
+#include "engine/async/task_completion.h"
+#include "engine/loop/engine_clock.h"
+#include "engine/loop/frame_runner.h"
+#include "engine/os/spawned_process.h"
+#include "engine/scene/scene_operation.h"
 #include "support/headless_engine.h"
 #include "support/log_capture.h"
 #include "support/loopback_http_server.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "support/headless_engine.h"
 
 namespace {

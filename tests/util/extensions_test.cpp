@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/random.h"
-#include "engine/world.h"
+#include "engine/random/random.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "support/headless_engine.h"
 
 namespace {

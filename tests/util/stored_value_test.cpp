@@ -10,9 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/disk_file_system.h"
-#include "engine/field_visitor.h"
-#include "engine/key_value_store.h"
+#include "engine/scene/field_visitor.h"
+#include "engine/storage/disk_file_system.h"
+#include "engine/storage/key_value_store.h"
 #include "support/faulty_file_system.h"
 #include "support/log_capture.h"
 #include "support/temp_data_folder.h"

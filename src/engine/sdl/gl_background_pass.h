@@ -5,7 +5,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/render_frame.h"
+#include "engine/render/render_frame.h"
 #include "engine/sdl/gl_objects.h"
 #include "engine/sdl/gl_shader_program.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "engine/render_frame.h"
+#include "engine/render/render_frame.h"
 #include "engine/sdl/gl_objects.h"
 #include "engine/sdl/gl_shader_program.h"
 

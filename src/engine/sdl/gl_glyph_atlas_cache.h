@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/font.h"
+#include "engine/assets/font.h"
 #include "engine/sdl/gl_ttf_library.h"
 #include "engine/sdl/glyph_atlas.h"
 

@@ -10,8 +10,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/draw_list_2d.h"
-#include "engine/render_frame.h"
+#include "engine/render/draw_list_2d.h"
+#include "engine/render/render_frame.h"
 #include "engine/sdl/gl_glyph_atlas_cache.h"
 #include "engine/sdl/gl_objects.h"
 #include "engine/sdl/gl_shader_program.h"

@@ -8,8 +8,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/font.h"
-#include "engine/render_device.h"
+#include "engine/assets/font.h"
+#include "engine/render/render_device.h"
 #include "engine/sdl/gl_background_pass.h"
 #include "engine/sdl/gl_cube_pass.h"
 #include "engine/sdl/gl_glyph_atlas_cache.h"

@@ -8,8 +8,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/draw_list_2d.h"
-#include "engine/screen_rect.h"
+#include "engine/render/draw_list_2d.h"
+#include "engine/render/screen_rect.h"
 #include "engine/sdl/glyph_atlas.h"
 
 namespace engine {

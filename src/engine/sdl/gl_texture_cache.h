@@ -8,9 +8,9 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/render_frame.h"
+#include "engine/assets/texture.h"
+#include "engine/render/render_frame.h"
 #include "engine/sdl/gl_objects.h"
-#include "engine/texture.h"
 
 namespace engine {
 

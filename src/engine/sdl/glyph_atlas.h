@@ -12,7 +12,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/font.h"
+#include "engine/assets/font.h"
 #include "engine/sdl/gl_objects.h"
 #include "engine/sdl/gl_ttf_library.h"
 

@@ -9,7 +9,7 @@
 #include <SDL2/SDL_mixer.h>
 #include <fmt/core.h>
 
-#include "engine/log.h"
+#include "engine/log/log.h"
 #include "engine/sdl/sdl_error.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio_device.h"
+#include "engine/audio/audio_device.h"
 #include "engine/sdl/sdl_subsystem.h"
 
 // SDL_mixer's own tag names, so that this header need not include it.

@@ -5,7 +5,7 @@
 #include <SDL2/SDL.h>
 #include <glm/common.hpp>
 
-#include "engine/log.h"
+#include "engine/log/log.h"
 #include "engine/sdl/sdl_keymap.h"
 
 namespace engine {

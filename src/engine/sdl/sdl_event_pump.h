@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/engine.h"
+#include "engine/loop/engine.h"
 #include "engine/sdl/sdl_window.h"
 
 union SDL_Event;

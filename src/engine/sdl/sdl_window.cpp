@@ -4,7 +4,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/log.h"
+#include "engine/log/log.h"
 #include "engine/sdl/sdl_error.h"
 
 namespace engine {

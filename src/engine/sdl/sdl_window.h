@@ -8,7 +8,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/image.h"
+#include "engine/assets/image.h"
 #include "engine/sdl/sdl_subsystem.h"
 
 struct SDL_Window;

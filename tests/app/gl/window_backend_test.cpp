@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/image.h"
+#include "engine/assets/image.h"
 #include "support/process.h"
 #include "support/temp_data_folder.h"
 #include "support/text_file.h"

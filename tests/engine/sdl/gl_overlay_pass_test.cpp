@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/image.h"
+#include "engine/assets/image.h"
+#include "engine/assets/texture.h"
 #include "engine/sdl/gl_fixture.h"
-#include "engine/texture.h"
 #include "support/case_name.h"
 #include "support/log_capture.h"
 

@@ -9,7 +9,7 @@
 #include <SDL2/SDL.h>
 #include <fmt/core.h>
 
-#include "engine/input_event.h"
+#include "engine/input/input_event.h"
 
 namespace support {
 

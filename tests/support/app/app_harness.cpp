@@ -5,8 +5,8 @@
 
 #include "core/app_root.h"
 #include "core/core_components.h"
-#include "engine/engine_components.h"
-#include "engine/object.h"
+#include "engine/render/engine_components.h"
+#include "engine/scene/object.h"
 
 namespace support {
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/app_environment.h"
-#include "engine/disk_file_system.h"
-#include "engine/key_value_store.h"
-#include "engine/random.h"
-#include "engine/resources.h"
-#include "engine/scene_manager.h"
-#include "engine/world.h"
+#include "engine/assets/resources.h"
+#include "engine/random/random.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
+#include "engine/storage/disk_file_system.h"
+#include "engine/storage/key_value_store.h"
 #include "support/headless_engine.h"
 #include "support/temp_data_folder.h"
 

@@ -1,0 +1,51 @@
+#include "engine/scene/component.h"
+
+#include <stdexcept>
+
+#include <fmt/core.h>
+
+#include "engine/scene/component_type.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Component::Component() : handle(HandleTable::Shared().Acquire(this, HandleKind::Component)) {}
+
+Component::~Component() {
+  if (object != nullptr && object->GetWorld() != nullptr)
+    object->GetWorld()->ForgetComponent(*this);
+  HandleTable::Shared().Release(handle);
+}
+
+void Component::Visit(FieldVisitor& /*visitor*/) {}
+
+World& Component::GetWorld() const {
+  World* world = object == nullptr ? nullptr : object->GetWorld();
+  if (world == nullptr) {
+    throw std::logic_error(
+        fmt::format("Component {} is not in a world (it belongs to a template)", TypeName()));
+  }
+  return *world;
+}
+
+void Component::SetEnabled(bool value) {
+  if (enabled == value) return;
+  enabled = value;
+  if (object != nullptr && object->GetWorld() != nullptr)
+    object->GetWorld()->RefreshComponent(*this);
+}
+
+std::string_view Component::TypeName() const {
+  return type == nullptr ? std::string_view("Component") : std::string_view(type->name);
+}
+
+void Component::Update() {
+  noUpdate = true;
+}
+
+void Component::LateUpdate() {
+  noLateUpdate = true;
+}
+
+}  // namespace engine

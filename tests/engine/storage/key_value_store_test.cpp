@@ -1,0 +1,427 @@
+#include "engine/storage/key_value_store.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/storage/disk_file_system.h"
+#include "support/faulty_file_system.h"
+#include "support/log_capture.h"
+#include "support/temp_data_folder.h"
+
+namespace {
+
+using engine::KeyValueStore;
+using engine::LogLevel;
+using support::LogLine;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// What a key holds, as seen through the public getters; monostate when absent.
+using Entry = std::variant<std::monostate, std::string, std::int64_t, double>;
+using Snapshot = std::map<std::string, Entry>;
+
+[[nodiscard]] Entry Lookup(const KeyValueStore& store, std::string_view key) {
+  if (!store.Has(key)) return std::monostate{};
+  // A getter that ignores two different fallbacks has found its own type.
+  if (store.GetInt(key, 0) == store.GetInt(key, 1)) return store.GetInt(key);
+  if (store.GetString(key, "a") == store.GetString(key, "b")) return store.GetString(key);
+  if (store.GetFloat(key, 0.0) == store.GetFloat(key, 1.0)) return store.GetFloat(key);
+  ADD_FAILURE() << "Has(\"" << key << "\") but no getter finds it";
+  return std::monostate{};
+}
+
+void Store(KeyValueStore& store, std::string_view key, const Entry& entry) {
+  if (const auto* text = std::get_if<std::string>(&entry)) store.SetString(key, *text);
+  if (const auto* integer = std::get_if<std::int64_t>(&entry)) store.SetInt(key, *integer);
+  if (const auto* number = std::get_if<double>(&entry)) store.SetFloat(key, *number);
+}
+
+const Snapshot kOldValues = {{"added", std::monostate{}},
+                             {"level", std::int64_t{3}},
+                             {"name", std::string("Ann")},
+                             {"removed", std::string("soon")},
+                             {"volume", 0.5}};
+const Snapshot kNewValues = {{"added", std::int64_t{7}},
+                             {"level", std::int64_t{4}},
+                             {"name", std::string("Bob")},
+                             {"removed", std::monostate{}},
+                             {"volume", 0.25}};
+
+[[nodiscard]] Snapshot Take(const KeyValueStore& store) {
+  Snapshot snapshot;
+  for (const auto& [key, unused] : kOldValues)
+    snapshot[key] = Lookup(store, key);
+  return snapshot;
+}
+
+void Apply(KeyValueStore& store, const Snapshot& snapshot) {
+  for (const auto& [key, entry] : snapshot) {
+    if (std::holds_alternative<std::monostate>(entry)) store.Delete(key);
+    Store(store, key, entry);
+  }
+}
+
+// Write the temporary file, rename it over settings.json, sync the folder.
+constexpr int kSaveSteps = 3;
+
+class KeyValueStoreTest : public testing::Test {
+ protected:
+  [[nodiscard]] std::string SettingsPath() const { return folder.At("settings.json").string(); }
+
+  [[nodiscard]] KeyValueStore Open() { return KeyValueStore(disk, folder.Path()); }
+
+  void SaveOldValues() {
+    KeyValueStore store = Open();
+    store.DeleteAll();
+    Apply(store, kOldValues);
+    ASSERT_TRUE(store.Save());
+  }
+
+  support::TempDataFolder folder;
+  engine::DiskFileSystem disk;
+  support::LogCapture capture;
+};
+
+TEST_F(KeyValueStoreTest, MissingFileStartsEmptyAndSilent) {
+  const KeyValueStore store = Open();
+  EXPECT_FALSE(store.Has("anything"));
+  EXPECT_EQ(store.FilePath(), folder.At("settings.json"));
+  EXPECT_THAT(capture.Lines(), IsEmpty());
+}
+
+TEST_F(KeyValueStoreTest, EveryTypeRoundTripsThroughSave) {
+  struct Case {
+    std::string key;
+    Entry value;
+  };
+  const std::vector<Case> cases = {
+      {"empty string", std::string()},
+      {"ascii", std::string("Level 12")},
+      {"unicode", std::string("Grüße, 世界 🎲")},
+      {"escapes", std::string("quote \" backslash \\ newline \n tab \t bell \x07")},
+      {"", std::string("empty key")},
+      {"zero", std::int64_t{0}},
+      {"minus one", std::int64_t{-1}},
+      {"int64 min", std::numeric_limits<std::int64_t>::min()},
+      {"int64 max", std::numeric_limits<std::int64_t>::max()},
+      {"float zero", 0.0},
+      {"negative zero", -0.0},
+      {"integral float", 1.0},
+      {"large integral float", 1e300},
+      {"one tenth", 0.1},
+      {"third", 1.0 / 3.0},
+      {"negative", -2.5e-7},
+      {"double max", std::numeric_limits<double>::max()},
+      {"double lowest", std::numeric_limits<double>::lowest()},
+      {"smallest normal", std::numeric_limits<double>::min()},
+      {"smallest subnormal", std::numeric_limits<double>::denorm_min()},
+  };
+  KeyValueStore store = Open();
+  for (const Case& test : cases)
+    Store(store, test.key, test.value);
+  ASSERT_TRUE(store.Save());
+
+  const KeyValueStore reloaded = Open();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.key);
+    const Entry loaded = Lookup(reloaded, test.key);
+    EXPECT_EQ(loaded, test.value);
+    if (const auto* number = std::get_if<double>(&test.value)) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(std::get<double>(loaded)),
+                std::bit_cast<std::uint64_t>(*number));
+    }
+  }
+  EXPECT_THAT(capture.Lines(), IsEmpty());
+}
+
+TEST_F(KeyValueStoreTest, RandomDoublesRoundTripBitForBit) {
+  std::mt19937_64 random(20240611);
+  std::vector<double> numbers;
+  while (numbers.size() < 2000) {
+    const double number = std::bit_cast<double>(random());
+    if (std::isfinite(number)) numbers.push_back(number);
+  }
+  KeyValueStore store = Open();
+  for (std::size_t index = 0; index < numbers.size(); ++index) {
+    store.SetFloat(std::to_string(index), numbers[index]);
+  }
+  ASSERT_TRUE(store.Save());
+
+  const KeyValueStore reloaded = Open();
+  for (std::size_t index = 0; index < numbers.size(); ++index) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(reloaded.GetFloat(std::to_string(index), NAN)),
+              std::bit_cast<std::uint64_t>(numbers[index]))
+        << numbers[index];
+  }
+}
+
+TEST_F(KeyValueStoreTest, FileIsOneObjectOfTypedJsonValues) {
+  KeyValueStore store = Open();
+  store.SetString("name", "Ann");
+  store.SetInt("level", 3);
+  store.SetFloat("volume", 1.0);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(disk.ReadFile(folder.At("settings.json")),
+            "{\n  \"level\": 3,\n  \"name\": \"Ann\",\n  \"volume\": 1.0\n}\n");
+}
+
+TEST_F(KeyValueStoreTest, GettersReturnFallbackForMissingKeyOrOtherType) {
+  folder.Plant("settings.json", R"({"text": "seven", "integer": 7, "float": 7.5, "whole": 7.0})");
+  KeyValueStore store = Open();
+  EXPECT_EQ(store.GetString("missing"), "");
+  EXPECT_EQ(store.GetInt("missing"), 0);
+  EXPECT_EQ(store.GetFloat("missing"), 0.0);
+  EXPECT_EQ(store.GetString("missing", "fallback"), "fallback");
+
+  EXPECT_EQ(store.GetInt("text", -1), -1);
+  EXPECT_EQ(store.GetFloat("text", -1.5), -1.5);
+  EXPECT_EQ(store.GetString("integer", "fallback"), "fallback");
+  EXPECT_EQ(store.GetFloat("integer", -1.5), -1.5);
+  EXPECT_EQ(store.GetString("float", "fallback"), "fallback");
+  EXPECT_EQ(store.GetInt("float", -1), -1);
+  EXPECT_EQ(store.GetInt("whole", -1), -1);
+
+  store.SetString("integer", "now text");
+  EXPECT_EQ(store.GetInt("integer", -1), -1);
+  EXPECT_EQ(store.GetString("integer"), "now text");
+}
+
+TEST_F(KeyValueStoreTest, NonFiniteFloatIsRefusedWithWarning) {
+  struct Case {
+    double value;
+    std::string_view shown;
+  };
+  const Case cases[] = {{std::numeric_limits<double>::quiet_NaN(), "nan"},
+                        {std::numeric_limits<double>::infinity(), "inf"},
+                        {-std::numeric_limits<double>::infinity(), "-inf"}};
+  KeyValueStore store = Open();
+  store.SetFloat("volume", 0.5);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.shown);
+    capture.Clear();
+    store.SetFloat("volume", test.value);
+    EXPECT_EQ(store.GetFloat("volume"), 0.5);
+    EXPECT_THAT(capture.Lines(),
+                ElementsAre(LogLine{LogLevel::Warning,
+                                    "Settings key \"volume\" not set: " + std::string(test.shown) +
+                                        " is not a finite number"}));
+  }
+}
+
+TEST_F(KeyValueStoreTest, ChangesReachDiskOnlyOnSave) {
+  SaveOldValues();
+  KeyValueStore store = Open();
+  Apply(store, kNewValues);
+  EXPECT_EQ(Take(Open()), kOldValues);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(Take(Open()), kNewValues);
+}
+
+TEST_F(KeyValueStoreTest, DeleteAndDeleteAllAreSaved) {
+  KeyValueStore store = Open();
+  store.SetInt("a", 1);
+  store.SetString("b", "two");
+  store.SetFloat("c", 3.0);
+  ASSERT_TRUE(store.Save());
+
+  store.Delete("b");
+  store.Delete("never there");
+  EXPECT_FALSE(store.Has("b"));
+  ASSERT_TRUE(store.Save());
+  const KeyValueStore afterDelete = Open();
+  EXPECT_EQ(afterDelete.GetInt("a"), 1);
+  EXPECT_FALSE(afterDelete.Has("b"));
+  EXPECT_EQ(afterDelete.GetFloat("c"), 3.0);
+
+  store.DeleteAll();
+  EXPECT_FALSE(store.Has("a"));
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(disk.ReadFile(folder.At("settings.json")), "{}\n");
+}
+
+TEST_F(KeyValueStoreTest, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
+  struct Case {
+    std::string_view name;
+    std::string contents;
+    std::string_view reason;
+  };
+  const Case cases[] = {
+      {"garbage", "garbage", "invalid JSON at byte 1"},
+      {"truncated", R"({"a": 1, "b": )", "invalid JSON at byte 15"},
+      {"trailing text", R"({"a": 1} x)", "invalid JSON at byte 10"},
+      {"invalid UTF-8", "{\"a\": \"\xff\"}", "invalid JSON at byte 8"},
+      {"number overflow", R"({"a": 1e400})", "number out of range"},
+      {"root array", R"([{"a": 1}])", "root type is array, not object"},
+      {"root string", R"("a")", "root type is string, not object"},
+      {"empty file", "", "empty file"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    folder.Plant("settings.json", test.contents);
+    folder.Plant("settings.json.corrupt", "an older corrupt file");
+    capture.Clear();
+
+    KeyValueStore store = Open();
+    EXPECT_FALSE(store.Has("a"));
+    EXPECT_THAT(capture.Lines(),
+                ElementsAre(LogLine{LogLevel::Warning,
+                                    "Settings file " + SettingsPath() + " is corrupt (" +
+                                        std::string(test.reason) +
+                                        "); kept aside as settings.json.corrupt, starting empty"}));
+    EXPECT_FALSE(disk.Exists(folder.At("settings.json")));
+    EXPECT_EQ(disk.ReadFile(folder.At("settings.json.corrupt")), test.contents);
+
+    store.SetInt("a", 2);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(Open().GetInt("a"), 2);
+  }
+}
+
+TEST_F(KeyValueStoreTest, CorruptFileThatCannotBeMovedStaysAndStoreStartsEmpty) {
+  folder.Plant("settings.json", "garbage");
+  support::FaultyFileSystem files(disk);
+  files.FailAtStep(1);
+  const KeyValueStore store(files, folder.Path());
+  EXPECT_FALSE(store.Has("garbage"));
+  EXPECT_THAT(capture.Lines(),
+              ElementsAre(LogLine{LogLevel::Error,
+                                  "Settings file " + SettingsPath() +
+                                      " is corrupt (invalid JSON at byte 1) and could not be kept "
+                                      "aside (Injected fault at step 1); starting empty"}));
+  EXPECT_EQ(disk.ReadFile(folder.At("settings.json")), "garbage");
+}
+
+TEST_F(KeyValueStoreTest, UnsupportedMembersAreDroppedAndTheRestKept) {
+  folder.Plant("settings.json",
+               R"({"name": "Ann", "list": [1], "nested": {"a": 1}, "flag": true, "nothing": null,)"
+               R"( "huge": 18446744073709551615, "level": 3, "volume": 0.5})");
+  const KeyValueStore store = Open();
+
+  const std::string prefix =
+      "Settings file " + SettingsPath() + " has an unsupported value for key ";
+  // Members are read in key order.
+  EXPECT_THAT(
+      capture.Lines(),
+      ElementsAre(LogLine{LogLevel::Warning, prefix + "\"flag\" (boolean); dropped"},
+                  LogLine{LogLevel::Warning, prefix + "\"huge\" (integer out of range); dropped"},
+                  LogLine{LogLevel::Warning, prefix + "\"list\" (array); dropped"},
+                  LogLine{LogLevel::Warning, prefix + "\"nested\" (object); dropped"},
+                  LogLine{LogLevel::Warning, prefix + "\"nothing\" (null); dropped"}));
+  EXPECT_EQ(store.GetString("name"), "Ann");
+  EXPECT_EQ(store.GetInt("level"), 3);
+  EXPECT_EQ(store.GetFloat("volume"), 0.5);
+  for (const char* key : {"list", "nested", "flag", "nothing", "huge"})
+    EXPECT_FALSE(store.Has(key));
+  EXPECT_FALSE(disk.Exists(folder.At("settings.json.corrupt")));
+}
+
+TEST_F(KeyValueStoreTest, UnreadableFileIsLeftInPlace) {
+  std::filesystem::create_directory(folder.At("settings.json"));
+  const KeyValueStore store = Open();
+  EXPECT_FALSE(store.Has("a"));
+  EXPECT_THAT(capture.Lines(),
+              ElementsAre(LogLine{LogLevel::Error, "Failed to load settings from " +
+                                                       SettingsPath() + ": Cannot read " +
+                                                       SettingsPath() + ": Is a directory"}));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.At("settings.json")));
+  EXPECT_FALSE(disk.Exists(folder.At("settings.json.corrupt")));
+}
+
+TEST_F(KeyValueStoreTest, LeftoverTemporaryFileIsIgnoredAndOverwritten) {
+  folder.Plant("settings.json", R"({"level": 3})");
+  folder.Plant("settings.json.tmp", R"({"level": 9, "na)");
+  KeyValueStore store = Open();
+  EXPECT_EQ(store.GetInt("level"), 3);
+  EXPECT_THAT(capture.Lines(), IsEmpty());
+
+  store.SetInt("level", 4);
+  ASSERT_TRUE(store.Save());
+  EXPECT_FALSE(disk.Exists(folder.At("settings.json.tmp")));
+  EXPECT_EQ(Open().GetInt("level"), 4);
+}
+
+TEST_F(KeyValueStoreTest, SaveThatCannotWriteKeepsPreviousFile) {
+  SaveOldValues();
+  // A folder in the way stops the write even for root, where permissions would not.
+  std::filesystem::create_directories(folder.At("settings.json.tmp/blocker"));
+  KeyValueStore store = Open();
+  Apply(store, kNewValues);
+  capture.Clear();
+
+  EXPECT_FALSE(store.Save());
+  EXPECT_THAT(capture.Lines(),
+              ElementsAre(LogLine{LogLevel::Error, "Failed to save settings to " + SettingsPath() +
+                                                       ": Cannot write " + SettingsPath() +
+                                                       ".tmp: Is a directory"}));
+  EXPECT_EQ(Take(store), kNewValues);
+  EXPECT_EQ(Take(Open()), kOldValues);
+}
+
+TEST_F(KeyValueStoreTest, SaveTakesTheExpectedSteps) {
+  support::FaultyFileSystem files(disk);
+  KeyValueStore store(files, folder.Path());
+  Apply(store, kNewValues);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(files.Steps(), kSaveSteps);
+}
+
+TEST_F(KeyValueStoreTest, FaultAtAnySaveStepFailsAndKeepsValuesForTheNextSave) {
+  struct Case {
+    int step;
+    const Snapshot& onDisk;
+  };
+  // A failing folder sync comes after the rename, which it cannot undo.
+  const Case cases[] = {{1, kOldValues}, {2, kOldValues}, {3, kNewValues}};
+  static_assert(std::size(cases) == std::size_t{kSaveSteps});
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.step);
+    SaveOldValues();
+    support::FaultyFileSystem files(disk);
+    KeyValueStore store(files, folder.Path());
+    Apply(store, kNewValues);
+    capture.Clear();
+    files.FailAtStep(files.Steps() + test.step);
+
+    EXPECT_FALSE(store.Save());
+    EXPECT_THAT(capture.Lines(),
+                ElementsAre(LogLine{LogLevel::Error,
+                                    "Failed to save settings to " + SettingsPath() +
+                                        ": Injected fault at step " + std::to_string(test.step)}));
+    EXPECT_EQ(Take(store), kNewValues);
+    EXPECT_EQ(Take(Open()), test.onDisk);
+
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(Take(Open()), kNewValues);
+  }
+}
+
+TEST_F(KeyValueStoreTest, PowerLossAtAnySaveStepLeavesOldOrNewValues) {
+  // Step 0 loses power before the first write, which is then torn.
+  for (int step = 0; step <= kSaveSteps; ++step) {
+    SCOPED_TRACE(step);
+    SaveOldValues();
+    support::FaultyFileSystem files(disk);
+    KeyValueStore store(files, folder.Path());
+    Apply(store, kNewValues);
+    files.StopAfterStep(files.Steps() + step);
+    EXPECT_TRUE(store.Save());
+    capture.Clear();
+
+    const Snapshot onDisk = Take(Open());
+    EXPECT_TRUE(onDisk == kOldValues || onDisk == kNewValues);
+    EXPECT_THAT(capture.Lines(), IsEmpty());
+  }
+}
+
+}  // namespace
