@@ -1,5 +1,6 @@
 #include "di/command.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "di/command_run.h"
@@ -9,9 +10,11 @@ namespace corvane {
 
 Command::~Command() = default;
 
-void Command::Retain() {
+ReleaseHandle Command::Retain() {
   if (released) throw std::logic_error(DescribedType() + " was retained after its release");
   retained = true;
+  if (lifetime == nullptr) lifetime = std::make_shared<const bool>(true);
+  return ReleaseHandle(*this, lifetime);
 }
 
 void Command::Release() {

@@ -7,12 +7,17 @@
 // frames later if need be, from anywhere on the main thread: the next command runs inside that
 // Release call. Fail and Cancel end the sequence: no later command of that run starts. Release,
 // Fail and Cancel may destroy the command, so make them the last thing it does.
+//
+// A held command goes with its run when the binder goes, so a callback that ends its wait (a
+// frame, a scene load, a view's completion) may come after it: such a callback reaches the
+// command only through the ReleaseHandle that Retain returns, never through `this`.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "di/injectable.h"
+#include "di/release_handle.h"
 
 namespace corvane {
 
@@ -28,8 +33,8 @@ class Command : public IInjectable {
 
   virtual void Execute() = 0;
 
-  // Throws std::logic_error after a Release.
-  void Retain();
+  // Throws std::logic_error after a Release. The handle stays valid while the command lives.
+  ReleaseHandle Retain();
   // Throws std::logic_error ("<type> was released twice") when released already or not retained.
   void Release();
   void Fail();
@@ -47,6 +52,8 @@ class Command : public IInjectable {
   void Stop();
 
   std::weak_ptr<CommandRun> run;
+  // Made at the first Retain; its end tells the release handles that the command is gone.
+  std::shared_ptr<const bool> lifetime;
   std::string_view typeName;
   bool retained = false;
   bool released = false;

@@ -26,11 +26,11 @@ class RemoveSplashCommand final : public corvane::Command {
 
   void Inject(corvane::Injector& injector) override { splash = injector.Get<ISplash>(); }
   void Execute() override {
-    Retain();
     splash->Remove(
-        [this] {
+        [release = Retain()] {
+          if (!release.IsAlive()) return;
           engine::log::Info("Splash removed: the game has started");
-          Release();
+          release.Release();
         },
         kRemoveSeconds);
   }

@@ -24,8 +24,8 @@ std::vector<std::string> ScenesToUnload(engine::World& world) {
   return names;
 }
 
-// `done` gets whether the scene loaded. Everything is passed by value: a command that does not
-// hold its sequence is gone long before the load ends.
+// `done` gets whether the scene loaded. Everything is passed by value: the command may be gone
+// long before the load ends.
 engine::Routine SwitchScenes(std::shared_ptr<engine::SceneManager> scenes,
                              std::shared_ptr<engine::World> world, std::string sceneName,
                              std::function<void(bool loaded)> done) {
@@ -61,12 +61,11 @@ void SwitchSceneCommand::Inject(corvane::Injector& injector) {
 void SwitchSceneCommand::Execute() {
   std::function<void(bool)> done;
   if (BlockExecution()) {
-    Retain();
-    done = [this](bool loaded) {
+    done = [release = Retain()](bool loaded) {
       if (loaded) {
-        Release();
+        release.Release();
       } else {
-        Fail();
+        release.Fail();
       }
     };
   }
@@ -79,8 +78,8 @@ void UnloadGameSceneCommand::Inject(corvane::Injector& injector) {
 }
 
 void UnloadGameSceneCommand::Execute() {
-  Retain();
-  routines->StartRoutine(UnloadScene(scenes, std::string(Scenes::Game), [this] { Release(); }));
+  routines->StartRoutine(
+      UnloadScene(scenes, std::string(Scenes::Game), [release = Retain()] { release.Release(); }));
 }
 
 }  // namespace twindle

@@ -10,8 +10,7 @@ void WaitFrameCommand::Inject(corvane::Injector& injector) {
 }
 
 void WaitFrameCommand::Execute() {
-  Retain();
-  routines->StartRoutine(corvane::InvokeNextFrame([this] { Release(); }));
+  routines->StartRoutine(corvane::InvokeNextFrame([release = Retain()] { release.Release(); }));
 }
 
 }  // namespace twindle

@@ -16,6 +16,7 @@
 #include "di/command.h"
 #include "di/injection_binder.h"
 #include "di/missing_binding_error.h"
+#include "di/release_handle.h"
 #include "di/signal.h"
 #include "engine/loop/engine.h"
 #include "support/case_name.h"
@@ -41,6 +42,7 @@ struct Journal {
 struct Gate {
   std::deque<std::shared_ptr<corvane::Command>> held;
   std::vector<std::weak_ptr<corvane::Command>> watched;
+  std::vector<corvane::ReleaseHandle> handles;
 
   std::shared_ptr<corvane::Command> Take() {
     auto next = held.front();
@@ -91,6 +93,15 @@ class HoldAlone final : public JournalCommand {
     Note("HoldAlone");
     Retain();
     gate->watched.push_back(shared_from_this());
+  }
+};
+
+// Leaves only its weak release handle, as a command handing a callback to a service does.
+class HoldByHandle final : public JournalCommand {
+ public:
+  void Execute() override {
+    Note("HoldByHandle");
+    gate->handles.push_back(Retain());
   }
 };
 
@@ -520,6 +531,66 @@ INSTANTIATE_TEST_SUITE_P(Teardowns, ReleaseAfterTeardownTest,
                                                         binder.reset();
                                                       }}),
                          support::CaseName());
+
+struct HandleCase {
+  const char* name;
+  bool teardown;
+  void (*use)(const corvane::ReleaseHandle&);
+  Lines lines;
+
+  friend void PrintTo(const HandleCase& testCase, std::ostream* out) { *out << testCase.name; }
+};
+
+class ReleaseHandleTest : public CommandBinderTest,
+                          public testing::WithParamInterface<HandleCase> {};
+
+TEST_P(ReleaseHandleTest, ReachesTheCommandOnlyWhileItLives) {
+  commands->Bind<Go>().To<HoldByHandle>().To<A>().InSequence();
+  binder->GetInstance<Go>()->Dispatch();
+  ASSERT_EQ(gate.handles.size(), 1u);
+  const corvane::ReleaseHandle handle = gate.handles.front();
+  EXPECT_TRUE(handle.IsAlive());
+
+  if (GetParam().teardown) {
+    commands.reset();
+    binder.reset();
+  }
+  EXPECT_EQ(handle.IsAlive(), !GetParam().teardown);
+  GetParam().use(handle);
+
+  EXPECT_EQ(journal.lines, GetParam().lines);
+  EXPECT_FALSE(handle.IsAlive()) << "the run is over and its command with it";
+  if (commands != nullptr) {
+    EXPECT_EQ(commands->HeldRunCount(), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handles, ReleaseHandleTest,
+    testing::Values(HandleCase{"ReleaseGoesOn",
+                               false,
+                               [](const corvane::ReleaseHandle& h) { h.Release(); },
+                               {"HoldByHandle", "A"}},
+                    HandleCase{"FailStops",
+                               false,
+                               [](const corvane::ReleaseHandle& h) { h.Fail(); },
+                               {"HoldByHandle"}},
+                    HandleCase{"ReleaseAfterTeardownDoesNothing",
+                               true,
+                               [](const corvane::ReleaseHandle& h) { h.Release(); },
+                               {"HoldByHandle"}},
+                    HandleCase{"FailAfterTeardownDoesNothing",
+                               true,
+                               [](const corvane::ReleaseHandle& h) { h.Fail(); },
+                               {"HoldByHandle"}}),
+    support::CaseName());
+
+TEST_F(CommandBinderTest, HandleLeadingNowhereDoesNothing) {
+  const corvane::ReleaseHandle nowhere;
+  EXPECT_FALSE(nowhere.IsAlive());
+  nowhere.Release();
+  nowhere.Fail();
+}
 
 TEST_F(CommandBinderTest, HeldAcrossFramesUntilACallbackReleases) {
   support::HeadlessEngine headless;
