@@ -69,12 +69,18 @@ std::vector<IModuleInstaller*> AppContext::ModuleInstallers() const {
 
 void AppContext::Start() {
   MapBindings();
+  // The loader scene's objects are there already. Listed before the hook is set and filled
+  // after, so that objects made while they are filled are the hook's; each is filled once.
+  const std::vector<IInjectable*> existing =
+      setup.world.FindObjectsOfType<IInjectable>(engine::Inactive::Include);
   // Scene objects made from now on get their injection points filled before they wake.
   setup.world.SetComponentCreatedHook([this](engine::Component& component) {
     if (auto* injectable = dynamic_cast<IInjectable*>(&component)) {
       injectionBinder.GetInjector().InjectObject(*injectable);
     }
   });
+  for (IInjectable* injectable : existing)
+    injectionBinder.GetInjector().InjectObject(*injectable);
   Launch();
 }
 

@@ -13,6 +13,10 @@
 #include "core/start_modules_command.h"
 #include "di/command_binder.h"
 #include "di/injection_binder.h"
+#include "di/injector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
 #include "support/app/app_harness.h"
 #include "support/app/test_installer.h"
 #include "support/case_name.h"
@@ -205,6 +209,60 @@ TEST_F(AppContextTest, RootKeepsItselfAcrossScenesAndSetsTheFrameRate) {
   EXPECT_TRUE(corvane::AppRoot::Inited(harness->World()));
   EXPECT_EQ(appRoot.GetObject().GetScene(), &harness->World().KeptScene());
   EXPECT_EQ(harness->headless.engine.TargetFrameRate(), 60.0);
+}
+
+// Counts how often the container fills it.
+class InjectionProbe final : public engine::Component, public corvane::IInjectable {
+ public:
+  void Inject(corvane::Injector& injector) override {
+    ++injections;
+    world = injector.Get<engine::World>();
+  }
+
+  int injections = 0;
+  std::shared_ptr<engine::World> world;
+};
+
+// What the loader scene holds is there before the root starts the context.
+TEST_F(AppContextTest, ComponentsMadeBeforeTheStartAreInjectedOnceAndTheHookTakesOver) {
+  InjectionProbe* duringInstall = nullptr;
+  InjectionProbe* duringStart = nullptr;
+  harness = std::make_unique<support::AppHarness>(
+      BuildType::Release,
+      support::MakeInstallers(
+          {{.name = "Flow",
+            .hasInitializer = true,
+            .onBind =
+                [&](corvane::InjectionBinder& injection, corvane::CommandBinder& commands) {
+                  BindStartModules(injection, commands);
+                  duringInstall = &harness->World()
+                                       .CreateObject("During install")
+                                       .AddComponent<InjectionProbe>();
+                },
+            .onPrepare =
+                [&] {
+                  duringStart =
+                      &harness->World().CreateObject("During start").AddComponent<InjectionProbe>();
+                }}},
+          journal));
+  engine::World& world = harness->World();
+  world.SetActiveScene(world.CreateScene("Loader"));
+  auto& active = world.CreateObject("Active").AddComponent<InjectionProbe>();
+  engine::Object& hidden = world.CreateObject("Hidden");
+  hidden.SetActive(false);
+  auto& inactive = hidden.AddComponent<InjectionProbe>();
+  harness->AddRoot();
+  harness->RunFrames(1);
+  ASSERT_TRUE(harness->StartFailure().empty()) << harness->StartFailure();
+
+  auto& later = world.CreateObject("Later").AddComponent<InjectionProbe>();
+  harness->RunFrames(2);
+
+  for (const InjectionProbe* probe : {&active, &inactive, duringInstall, duringStart, &later}) {
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->injections, 1) << probe->GetObject().Name();
+    EXPECT_EQ(probe->world.get(), &world) << probe->GetObject().Name();
+  }
 }
 
 TEST_F(AppContextTest, EngineServicesAndTheRootAreBound) {
