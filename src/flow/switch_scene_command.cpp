@@ -34,7 +34,7 @@ engine::Routine SwitchScenes(std::shared_ptr<engine::SceneManager> scenes,
   }
   const auto loading = scenes->LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
   while (!loading->IsDone())
-    co_await engine::WaitForSeconds{SwitchSceneCommand::kLoadCheckSeconds};
+    co_await engine::WaitForSecondsRealtime{SwitchSceneCommand::kLoadCheckSeconds};
   engine::Scene* loaded = loading->Succeeded() ? world->GetScene(sceneName) : nullptr;
   if (loaded == nullptr) {
     engine::log::Error("Cannot switch to the scene {}: {}", sceneName, loading->Error());

@@ -19,7 +19,7 @@ namespace twindle {
 // to load fails the sequence.
 class SwitchSceneCommand : public corvane::Command {
  public:
-  // How often the load is checked, seconds.
+  // How often the load is checked, seconds of unscaled time.
   static constexpr double kLoadCheckSeconds = 0.1;
 
   void Inject(corvane::Injector& injector) override;

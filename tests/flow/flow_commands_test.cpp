@@ -128,6 +128,17 @@ TEST_F(SceneCommandsTest, LoadingWithoutBlockingGoesOnAtOnceAndTheUnloadHolds) {
   EXPECT_EQ(*journal, (Journal{"command 1", "command 2"}));
 }
 
+// The load is polled on the engine's clock: a stopped game clock does not hold the switch.
+TEST_F(SceneCommandsTest, SwitchGoesOnOnceTheSceneIsInWithTheGameClockStopped) {
+  headless.engine.SetTimeScale(0.0);
+  commands.Bind<Outer>().To<twindle::SwitchToGameCommand>().To<NoteCommand<1>>().InSequence();
+  injection.GetInstance<Outer>()->Dispatch();
+  headless.RunFrames(20);
+  ASSERT_TRUE(GameLoaded());
+  EXPECT_EQ(*journal, (Journal{"command 1"}));
+  EXPECT_EQ(commands.HeldRunCount(), 0u);
+}
+
 TEST_F(SceneCommandsTest, SceneThatCannotLoadFailsTheHoldingSequence) {
   support::LogCapture log;
   const std::filesystem::path empty = std::filesystem::temp_directory_path();
