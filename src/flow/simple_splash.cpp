@@ -13,7 +13,7 @@ namespace {
 
 engine::Routine HideAfter(engine::Object& splash, double seconds,
                           std::function<void()> onComplete) {
-  co_await engine::WaitForSeconds{seconds};
+  co_await engine::WaitForSecondsRealtime{seconds};
   splash.SetActive(false);
   if (onComplete) onComplete();
 }
@@ -25,17 +25,18 @@ void SimpleSplash::Visit(engine::FieldVisitor& visitor) {
 }
 
 void SimpleSplash::Awake() {
-  shownSince = GetWorld().GetTime().time;
+  shownSince = GetWorld().GetTime().realtimeSinceStartup;
 }
 
 void SimpleSplash::Show(std::function<void()> onComplete, double /*duration*/) {
   GetObject().SetActive(true);
-  shownSince = GetWorld().GetTime().time;
+  shownSince = GetWorld().GetTime().realtimeSinceStartup;
   if (onComplete) onComplete();
 }
 
 void SimpleSplash::Remove(std::function<void()> onComplete, double /*duration*/) {
-  const double remaining = shownSince + minimumShownSeconds - GetWorld().GetTime().time;
+  const double remaining =
+      shownSince + minimumShownSeconds - GetWorld().GetTime().realtimeSinceStartup;
   if (remaining <= 0.0) {
     GetObject().SetActive(false);
     if (onComplete) onComplete();

@@ -5,7 +5,8 @@
 namespace twindle {
 
 // Shows and hides its object; the durations are not used. So that a quick start does not just
-// flash it, it stays up at least `minimumShownSeconds` (game time) after it woke.
+// flash it, it stays up at least `minimumShownSeconds` after it woke, on the engine's unscaled
+// clock: a stopped game clock must not hold the start.
 class SimpleSplash final : public SplashView {
  public:
   void Visit(engine::FieldVisitor& visitor) override;

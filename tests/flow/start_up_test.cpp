@@ -104,6 +104,21 @@ TEST_F(StartUpTest, SplashOpensTheLoaderWhichStartsTheGameAndRemovesTheSplash) {
   EXPECT_TRUE(harness->StartFailure().empty());
 }
 
+// A stopped game clock (a pause, say) must not hold the start: its waits are the engine's.
+TEST_F(StartUpTest, StartEndsWithTheGameClockStopped) {
+  Open("Splash");
+  harness->headless.engine.SetTimeScale(0.0);
+  harness->RunFrames(33);
+  EXPECT_EQ(LoadedSceneNames(harness->World()), (std::vector<std::string>{"Loader", "Game"}));
+  ASSERT_NE(SplashScreen(), nullptr);
+  EXPECT_TRUE(SplashScreen()->IsActiveSelf());
+
+  harness->RunFrames(35);
+  EXPECT_FALSE(SplashScreen()->IsActiveSelf());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Splash removed: the game has started"));
+  EXPECT_EQ(journal->back(), "game scene loaded with game");
+}
+
 TEST_F(StartUpTest, GameOpenedBeforeTheRootSendsTheStartBackToTheSplash) {
   Open("Game");
   harness->RunFrames(1);
