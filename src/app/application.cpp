@@ -40,6 +40,7 @@ namespace twindle {
 namespace {
 
 constexpr int kFailure = 1;
+constexpr std::string_view kStartFailure = "twindle: The game could not start: ";
 
 std::atomic<bool> stopRequested = false;
 
@@ -131,7 +132,8 @@ void ProvideAppSetup(Runtime& runtime, const std::filesystem::path& dataFolder,
                 .files = runtime.files,
                 .dataFolder = dataFolder,
                 .onStartFailed = [&runtime, &startFailure](std::string_view reason) {
-                  startFailure = reason;
+                  // The first failure is the cause; what follows from it says less.
+                  if (startFailure.empty()) startFailure = reason;
                   runtime.engine.RequestQuit();
                 }});
 }
@@ -216,11 +218,11 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   Runtime& runtime = *started;
   ProvideAppSetup(runtime, dataFolder, options.buildType, startFailure);
   // Without its first scene the game has nothing to show: end the run with a failure.
-  bool firstSceneFailed = false;
   runtime.scenes.LoadSceneAsync(kFirstScene)
-      ->OnCompleted([&firstSceneFailed, &runtime](const engine::SceneOperation& operation) {
+      ->OnCompleted([&startFailure, &runtime](const engine::SceneOperation& operation) {
         if (operation.Succeeded()) return;
-        firstSceneFailed = true;
+        startFailure = fmt::format("Scene {} could not be loaded: {}", operation.SceneName(),
+                                   operation.Error());
         runtime.engine.RequestQuit();
       });
 
@@ -241,9 +243,8 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
     std::cout << fmt::format("frames {}, game time {:.3f} s", frames, runtime.engine.GetTime().time)
               << std::endl;
   }
-  if (!startFailure.empty())
-    std::cerr << "twindle: The game could not start: " << startFailure << '\n';
-  int exitCode = firstSceneFailed || !startFailure.empty() ? kFailure : 0;
+  if (!startFailure.empty()) std::cerr << kStartFailure << startFailure << '\n';
+  int exitCode = startFailure.empty() ? 0 : kFailure;
   if (options.screenshot && exitCode == 0) {
     try {
       WriteScreenshot(runtime, *options.screenshot);

@@ -150,7 +150,11 @@ void AppContext::Install(IModuleInstaller& installer) {
 }
 
 void AppContext::Launch() {
-  injectionBinder.GetInstance<StartApp>()->Dispatch();
+  const auto startApp = injectionBinder.GetInstance<StartApp>();
+  // Once a command holds the sequence its failures no longer leave through Dispatch.
+  commandBinder.OnRunStopped<StartApp>(
+      [this](const std::string& reason) { ReportStartFailure(setup, reason); });
+  startApp->Dispatch();
 }
 
 }  // namespace corvane

@@ -2,9 +2,15 @@
 
 #include <stdexcept>
 
+#include "engine/log/log.h"
 #include "engine/scene/world.h"
 
 namespace corvane {
+
+void ReportStartFailure(const AppSetup& setup, std::string_view reason) {
+  engine::log::Error("<color=red>The game could not start: {}</color>", reason);
+  if (setup.onStartFailed) setup.onStartFailed(reason);
+}
 
 AppEnvironment& AppEnvironment::Of(engine::World& world) {
   return world.Service<AppEnvironment>();

@@ -46,6 +46,9 @@ struct AppSetup {
   std::function<void(std::string_view reason)> onStartFailed;
 };
 
+// Logs why the game could not start and tells the process.
+void ReportStartFailure(const AppSetup& setup, std::string_view reason);
+
 // One per world, filled by the process before the first scene loads.
 class AppEnvironment {
  public:

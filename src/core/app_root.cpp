@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -25,8 +24,7 @@ void AppRoot::Start() {
     environment.MarkRootInited();
     context->Start();
   } catch (const std::exception& error) {
-    engine::log::Error("<color=red>The game could not start: {}</color>", error.what());
-    if (setup.onStartFailed) setup.onStartFailed(error.what());
+    ReportStartFailure(setup, error.what());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "di/command_run.h"
 #include "di/type_name.h"
@@ -27,8 +28,13 @@ void Command::Release() {
 }
 
 void Command::Fail() {
+  Fail({});
+}
+
+void Command::Fail(std::string reason) {
   if (failed) return;
   failed = true;
+  failureReason = std::move(reason);
   Stop();
 }
 

@@ -38,12 +38,16 @@ class Command : public IInjectable {
   // Throws std::logic_error ("<type> was released twice") when released already or not retained.
   void Release();
   void Fail();
+  // Fails with the reason that the sequence's stop handler is told.
+  void Fail(std::string reason);
   void Cancel();
 
   // Retained and not yet released.
   [[nodiscard]] bool IsRetained() const { return retained; }
   [[nodiscard]] bool IsCancelled() const { return cancelled; }
   [[nodiscard]] bool IsFailed() const { return failed; }
+  // Empty unless it failed with one.
+  [[nodiscard]] const std::string& FailureReason() const { return failureReason; }
 
  private:
   friend class CommandRun;
@@ -55,6 +59,7 @@ class Command : public IInjectable {
   // Made at the first Retain; its end tells the release handles that the command is gone.
   std::shared_ptr<const bool> lifetime;
   std::string_view typeName;
+  std::string failureReason;
   bool retained = false;
   bool released = false;
   bool cancelled = false;

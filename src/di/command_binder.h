@@ -6,6 +6,7 @@
 // continues nothing.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -50,6 +51,12 @@ class CommandBinder {
   template <typename S>
   bool Unbind() {
     return Remove(typeid(S));
+  }
+
+  // See CommandSequence::SetStopHandler. A signal without commands has no runs to watch.
+  template <typename S>
+  void OnRunStopped(std::function<void(const std::string& reason)> handler) {
+    if (CommandSequence* sequence = Find(typeid(S))) sequence->SetStopHandler(std::move(handler));
   }
 
   [[nodiscard]] std::size_t HeldRunCount() const;

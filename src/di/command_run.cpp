@@ -1,6 +1,7 @@
 #include "di/command_run.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "di/command.h"
@@ -8,6 +9,20 @@
 #include "di/injector.h"
 
 namespace corvane {
+
+namespace {
+
+std::string DescribeCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "an exception that is not a std::exception";
+  }
+}
+
+}  // namespace
 
 CommandRun::CommandRun(std::weak_ptr<CommandSequence> sequence, InjectedArguments arguments)
     : sequence(std::move(sequence)), arguments(std::move(arguments)) {}
@@ -36,6 +51,7 @@ void CommandRun::Advance() {
     advancing = false;
     Drop();
     owner->Unhold(*this);
+    if (held) owner->ReportStop(DescribeCurrentException());
     throw;
   }
   advancing = false;
@@ -44,7 +60,9 @@ void CommandRun::Advance() {
     owner->Unhold(*this);
   } else {
     owner->Hold(self);
+    held = true;
   }
+  if (stopReason) owner->ReportStop(*std::exchange(stopReason, std::nullopt));
 }
 
 void CommandRun::RunNext(CommandSequence& owner) {
@@ -59,6 +77,7 @@ void CommandRun::RunNext(CommandSequence& owner) {
   command->Execute();
   if (command->IsFailed() || command->IsCancelled()) {
     stopped = true;
+    NoteStop(*command);
     return;
   }
   if (command->IsRetained()) retained.push_back(command);
@@ -79,7 +98,19 @@ void CommandRun::OnStopped(Command& command) {
   // Not holding the run: its part is over, too late to stop anything.
   if (ended == nullptr) return;
   stopped = true;
+  NoteStop(*ended);
   Advance();
+}
+
+void CommandRun::NoteStop(const Command& command) {
+  if (stopReason) return;
+  if (!command.IsFailed()) {
+    stopReason = command.DescribedType() + " was cancelled";
+  } else if (command.FailureReason().empty()) {
+    stopReason = command.DescribedType() + " failed";
+  } else {
+    stopReason = command.FailureReason();
+  }
 }
 
 std::shared_ptr<Command> CommandRun::TakeRetained(Command& command) {

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "di/injected_arguments.h"
@@ -35,6 +37,7 @@ class CommandRun final : public std::enable_shared_from_this<CommandRun> {
   void Drop();
   // Out of the retained list, kept alive for the caller; null when it was not holding the run.
   [[nodiscard]] std::shared_ptr<Command> TakeRetained(Command& command);
+  void NoteStop(const Command& command);
 
   std::weak_ptr<CommandSequence> sequence;
   InjectedArguments arguments;
@@ -43,6 +46,10 @@ class CommandRun final : public std::enable_shared_from_this<CommandRun> {
   std::vector<std::shared_ptr<Command>> retained;
   bool advancing = false;
   bool stopped = false;
+  // Once held, an exception no longer leaves through Dispatch: the stop handler hears of it.
+  bool held = false;
+  // Told to the sequence's stop handler once this pass is over.
+  std::optional<std::string> stopReason;
 };
 
 }  // namespace corvane

@@ -5,8 +5,11 @@
 // is destroyed (with its command binder).
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "di/injected_arguments.h"
@@ -44,12 +47,21 @@ class CommandSequence : public std::enable_shared_from_this<CommandSequence> {
   void Start(InjectedArguments arguments);
   [[nodiscard]] std::size_t HeldRunCount() const { return heldRuns.size(); }
 
+  // Told why when a run ends before its last command: a command failed or was cancelled, or one
+  // threw once the run was held (before that, the exception leaves through Dispatch).
+  void SetStopHandler(std::function<void(const std::string& reason)> handler) {
+    stopHandler = std::move(handler);
+  }
+
  private:
   friend class CommandRun;
 
   [[nodiscard]] bool IsBinderAlive() const { return !binderLifetime.expired(); }
   void Hold(const std::shared_ptr<CommandRun>& run);
   void Unhold(const CommandRun& run);
+  void ReportStop(const std::string& reason) const {
+    if (stopHandler) stopHandler(reason);
+  }
 
   InjectionBinder& binder;
   std::weak_ptr<const void> binderLifetime;
@@ -57,6 +69,7 @@ class CommandSequence : public std::enable_shared_from_this<CommandSequence> {
   std::vector<CommandEntry> commands;
   bool inSequence = false;
   std::vector<std::shared_ptr<CommandRun>> heldRuns;
+  std::function<void(const std::string& reason)> stopHandler;
 };
 
 }  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include "di/command.h"
 
+#include <utility>
+
 namespace corvane {
 
 void ReleaseHandle::Release() const {
@@ -10,6 +12,10 @@ void ReleaseHandle::Release() const {
 
 void ReleaseHandle::Fail() const {
   if (IsAlive()) command->Fail();
+}
+
+void ReleaseHandle::Fail(std::string reason) const {
+  if (IsAlive()) command->Fail(std::move(reason));
 }
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 // continues nothing. Main thread only, as commands are.
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace corvane {
@@ -22,6 +23,7 @@ class ReleaseHandle {
   // Command::Release or Command::Fail when the command still exists; otherwise nothing.
   void Release() const;
   void Fail() const;
+  void Fail(std::string reason) const;
 
  private:
   friend class Command;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/core.h>
+
 #include "core/app_environment.h"
 #include "engine/scene/object.h"
 #include "engine/scene/routine.h"
@@ -13,18 +15,25 @@ namespace twindle {
 
 namespace {
 
-engine::Routine OpenLoader(engine::SceneManager& scenes) {
+engine::Routine OpenLoader(const corvane::AppSetup& setup) {
   co_await engine::NextFrame();
-  co_await scenes.LoadSceneAsync(Scenes::Loader, engine::LoadSceneMode::Additive);
-  scenes.UnloadSceneAsync(Scenes::Splash);
+  const auto loading = setup.scenes.LoadSceneAsync(Scenes::Loader, engine::LoadSceneMode::Additive);
+  co_await loading;
+  if (!loading->Succeeded()) {
+    // The application root is in the loader: nothing else would end the run.
+    corvane::ReportStartFailure(
+        setup, fmt::format("Scene {} could not be loaded: {}", Scenes::Loader, loading->Error()));
+    co_return;
+  }
+  setup.scenes.UnloadSceneAsync(Scenes::Splash);
 }
 
 }  // namespace
 
 void InitialSplash::Start() {
   engine::World& world = GetWorld();
-  engine::SceneManager& scenes = corvane::AppEnvironment::Of(world).Setup().scenes;
-  world.Routines().Start(OpenLoader(scenes), engine::Ref<engine::Object>(GetObject()));
+  const corvane::AppSetup& setup = corvane::AppEnvironment::Of(world).Setup();
+  world.Routines().Start(OpenLoader(setup), engine::Ref<engine::Object>(GetObject()));
 }
 
 }  // namespace twindle

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/core.h>
+
 #include "di/injector.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
@@ -24,11 +26,11 @@ std::vector<std::string> ScenesToUnload(engine::World& world) {
   return names;
 }
 
-// `done` gets whether the scene loaded. Everything is passed by value: the command may be gone
-// long before the load ends.
+// `done` gets why the scene did not load, empty when it did. Everything is passed by value: a
+// command that does not hold its sequence is gone long before the load ends.
 engine::Routine SwitchScenes(std::shared_ptr<engine::SceneManager> scenes,
                              std::shared_ptr<engine::World> world, std::string sceneName,
-                             std::function<void(bool loaded)> done) {
+                             std::function<void(const std::string& failure)> done) {
   for (const std::string& name : ScenesToUnload(*world)) {
     co_await scenes->UnloadSceneAsync(name);
   }
@@ -36,12 +38,14 @@ engine::Routine SwitchScenes(std::shared_ptr<engine::SceneManager> scenes,
   while (!loading->IsDone())
     co_await engine::WaitForSecondsRealtime{SwitchSceneCommand::kLoadCheckSeconds};
   engine::Scene* loaded = loading->Succeeded() ? world->GetScene(sceneName) : nullptr;
+  std::string failure;
   if (loaded == nullptr) {
-    engine::log::Error("Cannot switch to the scene {}: {}", sceneName, loading->Error());
+    failure = fmt::format("Cannot switch to the scene {}: {}", sceneName, loading->Error());
+    engine::log::Error("{}", failure);
   } else {
     world->SetActiveScene(*loaded);
   }
-  if (done) done(loaded != nullptr);
+  if (done) done(failure);
 }
 
 engine::Routine UnloadScene(std::shared_ptr<engine::SceneManager> scenes, std::string sceneName,
@@ -59,13 +63,13 @@ void SwitchSceneCommand::Inject(corvane::Injector& injector) {
 }
 
 void SwitchSceneCommand::Execute() {
-  std::function<void(bool)> done;
+  std::function<void(const std::string&)> done;
   if (BlockExecution()) {
-    done = [release = Retain()](bool loaded) {
-      if (loaded) {
+    done = [release = Retain()](const std::string& failure) {
+      if (failure.empty()) {
         release.Release();
       } else {
-        release.Fail();
+        release.Fail(failure);
       }
     };
   }

@@ -9,6 +9,8 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
+#include "app/start_faults.h"
+#include "support/case_name.h"
 #include "support/process.h"
 #include "support/temp_data_folder.h"
 #include "support/text_file.h"
@@ -114,6 +116,25 @@ const AssetFailure kAssetFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TwindleAssetsTest, ::testing::ValuesIn(kAssetFailures),
                          [](const auto& testInfo) { return testInfo.param.name; });
+
+class TwindleStartFaultTest : public ::testing::TestWithParam<app_test::StartFault> {};
+
+// Past the first scene the game is on its splash: a start that breaks there must not look like
+// a run that went well.
+TEST_P(TwindleStartFaultTest, EndsTheRunWithOneAndOneClearLine) {
+  support::TempDataFolder data;
+  support::TempDataFolder assets;
+  app_test::PlantFault(assets, GetParam());
+  const auto result = support::RunProcess({TWINDLE_EXECUTABLE, "--headless", "--frames", "300",
+                                           "--seed", "1", "--data-dir", data.Path().string(),
+                                           "--assets-dir", assets.Path().string()});
+
+  EXPECT_EQ(result.exitCode, 1);
+  app_test::ExpectOneLineBesideTheLog(result.err, GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, TwindleStartFaultTest, ::testing::ValuesIn(app_test::kStartFaults),
+                         support::CaseName());
 
 TEST(TwindleExecutableTest, WithoutADisplayRunsAShortHeadlessDemo) {
   support::TempDataFolder data;

@@ -1,6 +1,8 @@
 #include "core/app_context.h"
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,11 +11,13 @@
 
 #include "core/app_root.h"
 #include "core/context_installers_holder.h"
+#include "core/routine_provider.h"
 #include "core/start_app.h"
 #include "core/start_modules_command.h"
 #include "di/command_binder.h"
 #include "di/injection_binder.h"
 #include "di/injector.h"
+#include "engine/log/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -199,6 +203,105 @@ TEST_F(AppContextTest, InitializerThatThrowsEndsTheStartWithTheRedLine) {
   EXPECT_EQ(journal->back(), "prepare Bad");
   EXPECT_EQ(harness->StartFailure(), "boom");
 }
+
+// Holds the start-up sequence until the next frame, then lets it go on or fails it.
+template <bool Fails>
+class HoldOneFrame final : public corvane::Command {
+ public:
+  void Inject(corvane::Injector& injector) override {
+    routines = injector.Get<corvane::IRoutineProvider>();
+  }
+  void Execute() override {
+    Retain();
+    action = routines->PerformOnUpdate([this] {
+      routines->StopAction(action);
+      if (Fails) {
+        Fail("the save cannot be read");
+      } else {
+        Release();
+      }
+    });
+  }
+
+ private:
+  std::shared_ptr<corvane::IRoutineProvider> routines;
+  corvane::ActionId action;
+};
+
+class FailAtOnce final : public corvane::Command {
+ public:
+  void Execute() override { Fail("no splash view"); }
+};
+
+class ThrowAtOnce final : public corvane::Command {
+ public:
+  void Execute() override { throw std::runtime_error("boom"); }
+};
+
+// Must not run once an earlier step has failed.
+class LastStep final : public corvane::Command {
+ public:
+  void Execute() override { engine::log::Info("last step"); }
+};
+
+struct StopCase {
+  std::string name;
+  void (*bind)(corvane::CommandBinder& commands);
+  std::string failure;
+
+  friend void PrintTo(const StopCase& stop, std::ostream* out) { *out << stop.name; }
+};
+
+class StartStopTest : public AppContextTest, public testing::WithParamInterface<StopCase> {};
+
+// Before its first hold a failing sequence leaves through the dispatch; after it, only the
+// sequence knows: either way the start is reported as failed, once.
+TEST_P(StartStopTest, AFailureAnywhereInTheSequenceEndsTheStart) {
+  const StopCase& stop = GetParam();
+  Start({{.name = "Flow", .onBind = [&stop](corvane::InjectionBinder&, corvane::CommandBinder& c) {
+            stop.bind(c);
+          }}});
+  harness->RunFrames(3);
+  EXPECT_EQ(harness->StartFailure(), stop.failure);
+  const std::vector<std::string> errors = log.Texts(kError);
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& error) {
+                            return error.starts_with("<color=red>The game could not start: ");
+                          }),
+            1);
+  EXPECT_TRUE(
+      log.Contains(kError, "<color=red>The game could not start: " + stop.failure + "</color>"));
+  EXPECT_FALSE(log.Contains(kInfo, "last step"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StartStopTest,
+    testing::Values(
+        StopCase{"FailsAfterTheHold",
+                 [](corvane::CommandBinder& c) {
+                   c.Bind<corvane::StartApp>().To<HoldOneFrame<true>>().To<LastStep>().InSequence();
+                 },
+                 "the save cannot be read"},
+        StopCase{"ThrowsAfterTheHold",
+                 [](corvane::CommandBinder& c) {
+                   c.Bind<corvane::StartApp>()
+                       .To<HoldOneFrame<false>>()
+                       .To<ThrowAtOnce>()
+                       .To<LastStep>()
+                       .InSequence();
+                 },
+                 "boom"},
+        StopCase{"FailsBeforeAnyHold",
+                 [](corvane::CommandBinder& c) {
+                   c.Bind<corvane::StartApp>().To<FailAtOnce>().To<LastStep>().InSequence();
+                 },
+                 "no splash view"},
+        StopCase{"ThrowsBeforeAnyHold",
+                 [](corvane::CommandBinder& c) {
+                   c.Bind<corvane::StartApp>().To<ThrowAtOnce>().To<LastStep>().InSequence();
+                 },
+                 "boom"}),
+    support::CaseName());
 
 TEST_F(AppContextTest, RootKeepsItselfAcrossScenesAndSetsTheFrameRate) {
   harness = std::make_unique<support::AppHarness>();

@@ -1,5 +1,8 @@
 #include "support/process.h"
 
+#include <algorithm>
+#include <array>
+
 #include "support/child_process.h"
 
 namespace support {
@@ -13,6 +16,20 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments,
   result.out = child.Out();
   result.err = child.Err();
   return result;
+}
+
+std::vector<std::string> LinesBesideTheLog(std::string_view err) {
+  constexpr std::array<std::string_view, 3> kRecords = {"[info] ", "[warning] ", "[error] "};
+  std::vector<std::string> lines;
+  while (!err.empty()) {
+    const std::size_t end = std::min(err.find('\n'), err.size());
+    const std::string_view line = err.substr(0, end);
+    err.remove_prefix(std::min(end + 1, err.size()));
+    const bool record = std::any_of(kRecords.begin(), kRecords.end(),
+                                    [line](auto prefix) { return line.starts_with(prefix); });
+    if (!record) lines.emplace_back(line);
+  }
+  return lines;
 }
 
 }  // namespace support

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace support {
@@ -17,5 +18,9 @@ struct ProcessResult {
 [[nodiscard]] ProcessResult RunProcess(const std::vector<std::string>& arguments,
                                        const std::vector<std::string>& unsetEnvironment = {},
                                        const std::vector<std::string>& setEnvironment = {});
+
+// The lines of a child's stderr beside the log's own records ("[info] ...", "[warning] ...",
+// "[error] ..."), which the console sink writes there too.
+[[nodiscard]] std::vector<std::string> LinesBesideTheLog(std::string_view err);
 
 }  // namespace support

@@ -10,7 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/start_faults.h"
 #include "engine/assets/image.h"
+#include "support/case_name.h"
 #include "support/process.h"
 #include "support/temp_data_folder.h"
 #include "support/text_file.h"
@@ -116,6 +118,34 @@ TEST(HeadlessScreenshot, AFolderThatCannotBeMadeFailsAtOnce) {
                                     data.At("blocked/shot.png").string()));
   EXPECT_EQ(result.out, "");
 }
+
+// The window on SDL's offscreen driver, with a screenshot asked for: real time, the window's
+// icon, the event pump and the present hook, as a player's run has them.
+support::ProcessResult RunInTheWindow(const support::TempDataFolder& data,
+                                      const support::TempDataFolder& assets,
+                                      std::string_view frames) {
+  return support::RunProcess({TWINDLE_EXECUTABLE, "--frames", std::string(frames), "--seed", "1",
+                              "--data-dir", data.Path().string(), "--assets-dir",
+                              assets.Path().string(), "--screenshot", data.At("shot.png").string()},
+                             {"DISPLAY", "WAYLAND_DISPLAY"},
+                             {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+}
+
+class WindowStartFaultTest : public testing::TestWithParam<app_test::StartFault> {};
+
+TEST_P(WindowStartFaultTest, EndsTheRunWithOneAndOneClearLine) {
+  support::TempDataFolder data;
+  support::TempDataFolder assets;
+  app_test::PlantFault(assets, GetParam());
+  const auto result = RunInTheWindow(data, assets, "300");
+
+  EXPECT_EQ(result.exitCode, 1);
+  app_test::ExpectOneLineBesideTheLog(result.err, GetParam().line);
+  EXPECT_FALSE(std::filesystem::exists(data.At("shot.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WindowStartFaultTest, testing::ValuesIn(app_test::kStartFaults),
+                         support::CaseName());
 
 // SDL would fall back to its offscreen driver and the game would run where nobody sees it.
 TEST(WindowBackend, ADisplayThatCannotBeReachedEndsTheRunWithOne) {
