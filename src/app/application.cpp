@@ -27,6 +27,7 @@
 #include "engine/random/random.h"
 #include "engine/render/engine_components.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/asset_error.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/storage/data_folder.h"
@@ -213,6 +214,10 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
     engine::log::Error("Cannot start: {}", error.what());
     std::cerr << "twindle: " << error.what()
               << (options.headless ? "\n" : " (--headless runs without a window)\n");
+    return kFailure;
+  } catch (const engine::AssetError& error) {
+    engine::log::Error("<color=red>The game could not start: {}</color>", error.what());
+    std::cerr << kStartFailure << error.what() << '\n';
     return kFailure;
   }
   Runtime& runtime = *started;

@@ -6,6 +6,7 @@
 #include "engine/assets/texture.h"
 #include "engine/audio/null_audio_device.h"
 #include "engine/log/log.h"
+#include "engine/scene/asset_error.h"
 #include "engine/sdl/gl_render_device.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_error.h"
@@ -52,6 +53,9 @@ void Backend::OpenWindow(const BackendDef& def, engine::Resources& resources) {
   try {
     window = std::make_unique<engine::SdlWindow>(engine::SdlWindowDef{.visible = !def.headless});
     renderDevice = std::make_unique<engine::GlRenderDevice>(*window, LoadDefaultFont(resources));
+  } catch (const engine::AssetError&) {
+    // A broken font is the assets' fault, not OpenGL's.
+    throw;
   } catch (const engine::SdlError& error) {
     throw BackendError(fmt::format("{}{}", context, error.what()));
   } catch (const std::runtime_error& error) {
@@ -61,6 +65,9 @@ void Backend::OpenWindow(const BackendDef& def, engine::Resources& resources) {
   if (def.headless) return;
   if (const auto icon = resources.Load<engine::Texture>(kWindowIcon)) {
     window->SetIcon(icon->GetImage());
+  } else {
+    engine::log::Warning("Window icon {} not found: the window keeps the system's icon",
+                         kWindowIcon);
   }
   eventPump = std::make_unique<engine::SdlEventPump>(engine, *window);
   presentHook = engine.AddPhaseHook(engine::FramePhase::Present, [this] { Present(); });

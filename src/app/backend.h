@@ -39,7 +39,7 @@ struct BackendDef {
 
 class Backend {
  public:
-  // Throws BackendError with the reason.
+  // Throws BackendError with the reason, or the AssetError of a font or icon that cannot be read.
   Backend(const BackendDef& def, engine::Engine& engine, engine::Resources& resources);
   ~Backend();
   Backend(const Backend&) = delete;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -145,6 +147,59 @@ TEST_P(WindowStartFaultTest, EndsTheRunWithOneAndOneClearLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, WindowStartFaultTest, testing::ValuesIn(app_test::kStartFaults),
+                         support::CaseName());
+
+// Pictures and fonts the backend loads before the first frame.
+struct BackendAsset {
+  std::string_view name;
+  std::string_view file;
+  // None: the file is removed.
+  std::optional<std::string_view> contents;
+  int exitCode;
+  // A corrupt asset: the one line beside the log; a missing one: its warning record.
+  std::string_view line;
+
+  friend void PrintTo(const BackendAsset& asset, std::ostream* out) { *out << asset.name; }
+};
+
+const BackendAsset kBackendAssets[] = {
+    {"CorruptIcon", "Resources/Ui/WindowIcon.png", "not a picture", 1,
+     "twindle: The game could not start: Ui/WindowIcon.png: not a picture"},
+    {"CorruptFont", "Resources/Fonts/DejaVuSans.ttf", "not a font", 1,
+     "twindle: The game could not start: Fonts/DejaVuSans.ttf: not a TrueType font"},
+    {"MissingIcon", "Resources/Ui/WindowIcon.png", std::nullopt, 0,
+     "[warning] Window icon Ui/WindowIcon not found: the window keeps the system's icon"},
+    {"MissingFont", "Resources/Fonts/DejaVuSans.ttf", std::nullopt, 0,
+     "[warning] Font Fonts/DejaVuSans not found: text is not drawn"},
+};
+
+class BackendAssetTest : public testing::TestWithParam<BackendAsset> {};
+
+// Only a missing cosmetic asset is worth going on without; a broken one is a fault of the build.
+TEST_P(BackendAssetTest, CorruptEndsTheRunWithOneAndMissingIsAWarning) {
+  const BackendAsset& asset = GetParam();
+  support::TempDataFolder data;
+  support::TempDataFolder assets;
+  support::CopyGameAssets(assets);
+  if (asset.contents) {
+    assets.Plant(asset.file, *asset.contents);
+  } else {
+    std::filesystem::remove(assets.At(asset.file));
+  }
+  const auto result = RunInTheWindow(data, assets, "10");
+
+  EXPECT_EQ(result.exitCode, asset.exitCode) << result.err;
+  if (asset.exitCode == 0) {
+    EXPECT_THAT(result.err, HasSubstr(std::string(asset.line) + "\n"));
+    EXPECT_THAT(support::LinesBesideTheLog(result.err), testing::IsEmpty()) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(data.At("shot.png")));
+  } else {
+    app_test::ExpectOneLineBesideTheLog(result.err, asset.line);
+    EXPECT_FALSE(std::filesystem::exists(data.At("shot.png")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, BackendAssetTest, testing::ValuesIn(kBackendAssets),
                          support::CaseName());
 
 // SDL would fall back to its offscreen driver and the game would run where nobody sees it.
