@@ -7,10 +7,13 @@
 
 namespace twindle {
 
+// Each module stands at its row of the game's module table (tests/app/modules_test.cpp holds it),
+// numbered here. Later modules go into their rows as they arrive, not at the end: equal priorities
+// keep this order, so it is the order of installation and preparation.
 corvane::ModuleInstallerList CreateModuleInstallers() {
   corvane::ModuleInstallerList installers;
-  installers.push_back(std::make_unique<corvane::CoreInstaller>());
-  installers.push_back(std::make_unique<GameFlowInstaller>());
+  installers.push_back(std::make_unique<corvane::CoreInstaller>());  // 1
+  installers.push_back(std::make_unique<GameFlowInstaller>());       // 5
   return installers;
 }
 
