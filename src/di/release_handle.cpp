@@ -1,8 +1,8 @@
 #include "di/release_handle.h"
 
-#include "di/command.h"
-
 #include <utility>
+
+#include "di/command.h"
 
 namespace corvane {
 
