@@ -125,8 +125,8 @@ void ProveWritable(const std::filesystem::path& path) {
 [[nodiscard]] std::shared_ptr<spdlog::logger> MakeLogger(std::vector<spdlog::sink_ptr> sinks) {
   auto logger = std::make_shared<spdlog::logger>("twindle", sinks.begin(), sinks.end());
   logger->set_level(spdlog::level::info);
-  // A crash right after a warning must not lose it.
-  logger->flush_on(spdlog::level::warn);
+  // A kill -9 or an abort must not lose a line, the start line with its seed above all.
+  logger->flush_on(spdlog::level::info);
   return logger;
 }
 

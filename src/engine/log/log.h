@@ -38,7 +38,8 @@ namespace log {
 
 // Replaces the console and file sinks; attached sinks stay. Throws std::runtime_error
 // ("Cannot open log file <path>: <reason>") when the log file cannot be opened, and then keeps
-// the previous setup. The file is appended to and rotates at 5 MiB, keeping three old files.
+// the previous setup. The file is appended to and rotates at 5 MiB, keeping three old files;
+// every line is flushed to it as it is logged.
 void Configure(const LogConfig& config);
 void Flush();
 

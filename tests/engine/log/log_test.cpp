@@ -105,6 +105,16 @@ TEST_F(LogTest, WarningsAndErrorsReachTheFileWithoutFlush) {
   EXPECT_EQ(LinesWithoutTimestamps(LogPath()).back(), "T [error] broken");
 }
 
+// What a kill -9 or an abort leaves: the file as it is, with no flush and no shutdown.
+TEST_F(LogTest, InfoLinesReachTheFileWithoutFlush) {
+  UseLogFile();
+  log::Info("Twindle starting: seed <color=yellow>{}</color>", 7);
+  EXPECT_EQ(LinesWithoutTimestamps(LogPath()),
+            std::vector<std::string>{"T [info] Twindle starting: seed <color=yellow>7</color>"});
+  log::Info("second");
+  EXPECT_EQ(LinesWithoutTimestamps(LogPath()).back(), "T [info] second");
+}
+
 TEST_F(LogTest, UnopenableFileThrowsAndKeepsThePreviousSetup) {
   support::WriteTextFile(folder.Path() / "plain", "");
   std::filesystem::create_directory(folder.Path() / "folder");
