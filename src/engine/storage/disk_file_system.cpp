@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 
@@ -18,8 +19,17 @@ namespace {
   return std::error_code(error, std::generic_category()).message();
 }
 
+[[noreturn]] void Fail(std::string_view action, const std::filesystem::path& path,
+                       std::string_view reason) {
+  throw FileSystemError(fmt::format("Cannot {} {}: {}", action, path.string(), reason));
+}
+
 [[noreturn]] void Fail(std::string_view action, const std::filesystem::path& path, int error) {
-  throw FileSystemError(fmt::format("Cannot {} {}: {}", action, path.string(), Reason(error)));
+  Fail(action, path, Reason(error));
+}
+
+[[noreturn]] void TooLarge(const std::filesystem::path& path) {
+  Fail("read", path, fmt::format("larger than {} MiB", IFileSystem::kMaxReadBytes / (1024 * 1024)));
 }
 
 // Repeats a system call that a signal interrupted.
@@ -57,12 +67,20 @@ class FileDescriptor {
 }  // namespace
 
 std::optional<std::string> DiskFileSystem::ReadFile(const std::filesystem::path& path) {
-  FileDescriptor file = Open(path, O_RDONLY | O_CLOEXEC);
+  // Non-blocking so that opening a FIFO does not wait for a writer; regular files ignore it.
+  FileDescriptor file = Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (!file.IsOpen()) {
     if (errno == ENOENT) return std::nullopt;
     Fail("read", path, errno);
   }
+  // Checked on what was opened, not on the path, which could change in between.
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) Fail("read", path, errno);
+  if (S_ISDIR(status.st_mode)) Fail("read", path, EISDIR);
+  if (!S_ISREG(status.st_mode)) Fail("read", path, "not a regular file");
+  if (static_cast<std::uintmax_t>(status.st_size) > kMaxReadBytes) TooLarge(path);
   std::string contents;
+  contents.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t count =
@@ -70,6 +88,8 @@ std::optional<std::string> DiskFileSystem::ReadFile(const std::filesystem::path&
     if (count < 0) Fail("read", path, errno);
     if (count == 0) return contents;
     contents.append(buffer, static_cast<std::size_t>(count));
+    // A file that grows while it is read, or one whose size the system does not know.
+    if (contents.size() > kMaxReadBytes) TooLarge(path);
   }
 }
 

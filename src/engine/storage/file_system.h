@@ -2,6 +2,7 @@
 
 // Whole-file storage behind one interface, so tests can inject faults at any step.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -17,9 +18,14 @@ class FileSystemError : public std::runtime_error {
 
 class IFileSystem {
  public:
+  // 16 MiB: far above any settings, scene or resource file, far below what exhausts memory.
+  static constexpr std::size_t kMaxReadBytes = 16 * 1024 * 1024;
+
   virtual ~IFileSystem() = default;
 
-  // The whole file, or nothing when it does not exist. Throws FileSystemError otherwise.
+  // The whole file, or nothing when it does not exist. Throws FileSystemError otherwise, also
+  // when the path (its symbolic links followed) is not a regular file or holds more than
+  // kMaxReadBytes.
   [[nodiscard]] virtual std::optional<std::string> ReadFile(const std::filesystem::path& path) = 0;
   // Creates or truncates, writes everything and fsyncs the file before returning.
   virtual void WriteFile(const std::filesystem::path& path, std::string_view contents) = 0;

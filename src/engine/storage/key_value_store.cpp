@@ -112,6 +112,12 @@ void KeyValueStore::DeleteAll() {
 }
 
 bool KeyValueStore::Save() {
+  // Renaming over it would delete what could not be read: someone's FIFO, link or settings.
+  if (fileUnreadable) {
+    log::Error("Settings not saved: {} could not be read at start and is left as it is",
+               filePath.string());
+    return false;
+  }
   Json root = Json::object();
   // Not a structured binding: clang 14 cannot capture those in a lambda.
   for (const auto& entry : values) {
@@ -136,6 +142,7 @@ void KeyValueStore::Load() {
   } catch (const FileSystemError& error) {
     // Unreadable is not corrupt: the file stays where it is for the player to fix.
     log::Error("Failed to load settings from {}: {}", filePath.string(), error.what());
+    fileUnreadable = true;
     return;
   }
   if (!text) return;

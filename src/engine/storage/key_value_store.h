@@ -1,7 +1,9 @@
 #pragma once
 
 // Small persistent settings: strings, integers and floats by key, written to disk only on an
-// explicit Save(), atomically. A corrupt file is kept aside and the store starts empty.
+// explicit Save(), atomically. A corrupt file is kept aside and the store starts empty. A file
+// that cannot be read (not a regular file, too large, no permission) stays where it is, the
+// store starts empty and never saves over it.
 
 #include <cstdint>
 #include <filesystem>
@@ -34,8 +36,9 @@ class KeyValueStore {
   void DeleteAll();
 
   // Writes every value. On failure logs the reason and returns false; the values stay in memory
-  // for the next try. The previous file is kept unless only the final folder sync failed, when
-  // the new file is already in place but may not survive a power loss.
+  // for the next try. Always fails when the file could not be read at start. The previous file is
+  // kept unless only the final folder sync failed, when the new file is already in place but may
+  // not survive a power loss.
   bool Save();
 
   [[nodiscard]] const std::filesystem::path& FilePath() const { return filePath; }
@@ -50,6 +53,7 @@ class KeyValueStore {
 
   IFileSystem& files;
   std::filesystem::path filePath;
+  bool fileUnreadable = false;
   std::map<std::string, Value, std::less<>> values;
 };
 

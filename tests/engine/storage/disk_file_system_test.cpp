@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/temp_data_folder.h"
 
@@ -64,6 +65,43 @@ TEST_F(DiskFileSystemTest, CreateFoldersMakesEveryLevelAndAcceptsExisting) {
   files.CreateFolders(nested);
   EXPECT_TRUE(std::filesystem::is_directory(nested));
   EXPECT_NO_THROW(files.CreateFolders(nested));
+}
+
+// A FIFO would block the read until a writer came, a device could be endless: whole-file reads
+// take regular files of bounded size only.
+TEST_F(DiskFileSystemTest, ReadsOnlyRegularFilesUpToTheLimit) {
+  constexpr std::uintmax_t kLimit = 16 * 1024 * 1024;
+  ASSERT_EQ(::mkfifo(folder.At("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.At("zero"));
+  folder.Plant("large", "");
+  std::filesystem::resize_file(folder.At("large"), kLimit + 1);
+  std::filesystem::create_directory(folder.At("folder"));
+  const std::string root = folder.Path().string();
+  struct Case {
+    std::string_view name;
+    std::string_view reason;
+  };
+  const Case cases[] = {{"fifo", "not a regular file"},
+                        {"zero", "not a regular file"},
+                        {"large", "larger than 16 MiB"},
+                        {"folder", "Is a directory"}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_THAT(
+        [&] { (void)files.ReadFile(folder.At(test.name)); },
+        ThrowsMessage<FileSystemError>(StrEq("Cannot read " + root + "/" + std::string(test.name) +
+                                             ": " + std::string(test.reason))));
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.At("fifo")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.At("zero")));
+}
+
+TEST_F(DiskFileSystemTest, ReadsAFileOfExactlyTheLimitAndFollowsSymlinks) {
+  const std::string limit(16 * 1024 * 1024, 'x');
+  files.WriteFile(folder.At("limit"), limit);
+  std::filesystem::create_symlink(folder.At("limit"), folder.At("link"));
+  EXPECT_EQ(files.ReadFile(folder.At("limit")), limit);
+  EXPECT_EQ(files.ReadFile(folder.At("link")), limit);
 }
 
 TEST_F(DiskFileSystemTest, ErrorsNameThePathAndTheReason) {

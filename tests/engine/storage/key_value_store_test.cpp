@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -13,11 +14,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/storage/disk_file_system.h"
 #include "support/faulty_file_system.h"
 #include "support/log_capture.h"
 #include "support/temp_data_folder.h"
+#include "support/text_file.h"
 
 namespace {
 
@@ -336,6 +339,59 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsLeftInPlace) {
                                                        SettingsPath() + ": Is a directory"}));
   EXPECT_TRUE(std::filesystem::is_directory(folder.At("settings.json")));
   EXPECT_FALSE(disk.Exists(folder.At("settings.json.corrupt")));
+}
+
+// Not corrupt, so not kept aside; and a save must not replace what the player put there.
+TEST_F(KeyValueStoreTest, SettingsThatCannotBeReadStayInPlaceAndAreNotReplacedBySave) {
+  struct Case {
+    std::string_view name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::function<bool(const std::filesystem::path&)> unchanged;
+    std::string_view reason;
+  };
+  const Case cases[] = {
+      {"fifo", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       [](const auto& path) { return std::filesystem::is_fifo(path); }, "not a regular file"},
+      {"symlink to /dev/zero",
+       [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); },
+       [](const auto& path) {
+         return std::filesystem::is_symlink(path) &&
+                std::filesystem::read_symlink(path) == "/dev/zero";
+       },
+       "not a regular file"},
+      {"over 16 MiB",
+       [](const auto& path) {
+         support::WriteTextFile(path, "{}");
+         std::filesystem::resize_file(path, 16 * 1024 * 1024 + 1);
+       },
+       [](const auto& path) { return std::filesystem::file_size(path) == 16 * 1024 * 1024 + 1; },
+       "larger than 16 MiB"},
+      {"directory", [](const auto& path) { std::filesystem::create_directory(path); },
+       [](const auto& path) { return std::filesystem::is_directory(path); }, "Is a directory"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::filesystem::remove_all(folder.At("settings.json"));
+    test.make(folder.At("settings.json"));
+    capture.Clear();
+
+    KeyValueStore store = Open();
+    EXPECT_FALSE(store.Has("a"));
+    EXPECT_THAT(
+        capture.Lines(),
+        ElementsAre(LogLine{LogLevel::Error, "Failed to load settings from " + SettingsPath() +
+                                                 ": Cannot read " + SettingsPath() + ": " +
+                                                 std::string(test.reason)}));
+    capture.Clear();
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_THAT(capture.Lines(),
+                ElementsAre(LogLine{LogLevel::Error, "Settings not saved: " + SettingsPath() +
+                                                         " could not be read at start and is "
+                                                         "left as it is"}));
+    EXPECT_TRUE(test.unchanged(folder.At("settings.json")));
+    EXPECT_EQ(store.GetInt("a"), 1);
+  }
 }
 
 TEST_F(KeyValueStoreTest, LeftoverTemporaryFileIsIgnoredAndOverwritten) {
