@@ -46,4 +46,8 @@ bool FaultyFileSystem::Exists(const std::filesystem::path& path) {
   return inner.Exists(path);
 }
 
+std::vector<std::string> FaultyFileSystem::ListFolder(const std::filesystem::path& folder) {
+  return inner.ListFolder(folder);
+}
+
 }  // namespace support

@@ -30,6 +30,7 @@ class FaultyFileSystem final : public engine::IFileSystem {
   void SyncFolder(const std::filesystem::path& folder) override;
   void CreateFolders(const std::filesystem::path& folder) override;
   [[nodiscard]] bool Exists(const std::filesystem::path& path) override;
+  [[nodiscard]] std::vector<std::string> ListFolder(const std::filesystem::path& folder) override;
 
  private:
   enum class Outcome { Run, Skip };

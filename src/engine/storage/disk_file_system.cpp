@@ -1,5 +1,6 @@
 #include "engine/storage/disk_file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -138,6 +139,18 @@ bool DiskFileSystem::Exists(const std::filesystem::path& path) {
   const bool exists = std::filesystem::exists(path, error);
   if (error) Fail("check", path, error.value());
   return exists;
+}
+
+std::vector<std::string> DiskFileSystem::ListFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::directory_iterator entry(folder, error);
+  if (error == std::errc::no_such_file_or_directory) return {};
+  std::vector<std::string> names;
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+    names.push_back(entry->path().filename().string());
+  if (error) Fail("list", folder, error.value());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace engine

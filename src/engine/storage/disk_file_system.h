@@ -14,6 +14,7 @@ class DiskFileSystem final : public IFileSystem {
   void SyncFolder(const std::filesystem::path& folder) override;
   void CreateFolders(const std::filesystem::path& folder) override;
   [[nodiscard]] bool Exists(const std::filesystem::path& path) override;
+  [[nodiscard]] std::vector<std::string> ListFolder(const std::filesystem::path& folder) override;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +38,9 @@ class IFileSystem {
   virtual void SyncFolder(const std::filesystem::path& folder) = 0;
   virtual void CreateFolders(const std::filesystem::path& folder) = 0;
   [[nodiscard]] virtual bool Exists(const std::filesystem::path& path) = 0;
+  // Names of the entries in `folder`, sorted; none when the folder does not exist.
+  [[nodiscard]] virtual std::vector<std::string> ListFolder(
+      const std::filesystem::path& folder) = 0;
 };
 
 // Write to "<path>.tmp", then rename over `path`: a reader sees the old file or the new one,

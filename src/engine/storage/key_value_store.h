@@ -5,8 +5,10 @@
 // that cannot be read (not a regular file, too large, no permission) stays where it is, the
 // store starts empty and never saves over it.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,8 +22,13 @@ class KeyValueStore {
  public:
   static constexpr std::string_view kFileName = "settings.json";
 
-  // Reads `folder`/settings.json now; `files` must outlive the store.
-  KeyValueStore(IFileSystem& files, std::filesystem::path folder);
+  // UTC now; it names the copies of corrupt files.
+  using UtcClock = std::function<std::chrono::system_clock::time_point()>;
+
+  // Reads `folder`/settings.json now; `files` must outlive the store. A corrupt file is renamed
+  // to settings.json.corrupt-<UTC yyyymmdd-hhmmss>, and only the newest three such copies are
+  // kept. Without a clock, the system's.
+  KeyValueStore(IFileSystem& files, std::filesystem::path folder, UtcClock utcNow = {});
 
   [[nodiscard]] bool Has(std::string_view key) const;
   // The stored value, or `fallback` when the key is missing or holds another type.
@@ -53,6 +60,7 @@ class KeyValueStore {
 
   IFileSystem& files;
   std::filesystem::path filePath;
+  UtcClock utcNow;
   bool fileUnreadable = false;
   std::map<std::string, Value, std::less<>> values;
 };

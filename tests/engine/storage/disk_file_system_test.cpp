@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -58,6 +59,16 @@ TEST_F(DiskFileSystemTest, RemoveDeletesAndAcceptsMissingFile) {
   files.Remove(folder.At("file"));
   EXPECT_FALSE(files.Exists(folder.At("file")));
   EXPECT_NO_THROW(files.Remove(folder.At("file")));
+}
+
+TEST_F(DiskFileSystemTest, ListFolderNamesEveryEntrySortedAndMissingFolderAsNone) {
+  folder.Plant("b", "x");
+  folder.Plant("a.json", "x");
+  folder.Plant("c/inside", "x");
+  std::filesystem::create_symlink("missing", folder.At(".link"));
+  EXPECT_EQ(files.ListFolder(folder.Path()),
+            (std::vector<std::string>{".link", "a.json", "b", "c"}));
+  EXPECT_TRUE(files.ListFolder(folder.At("missing")).empty());
 }
 
 TEST_F(DiskFileSystemTest, CreateFoldersMakesEveryLevelAndAcceptsExisting) {
@@ -132,6 +143,8 @@ TEST_F(DiskFileSystemTest, ErrorsNameThePathAndTheReason) {
        "Cannot sync folder " + root + "/file: Not a directory"},
       {"create below a file", [&] { files.CreateFolders(folder.At("file/sub")); },
        "Cannot create folder " + root + "/file/sub: Not a directory"},
+      {"list a file", [&] { (void)files.ListFolder(folder.At("file")); },
+       "Cannot list " + root + "/file: Not a directory"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

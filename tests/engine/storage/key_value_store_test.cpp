@@ -1,6 +1,8 @@
 #include "engine/storage/key_value_store.h"
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -78,11 +81,31 @@ void Apply(KeyValueStore& store, const Snapshot& snapshot) {
 // Write the temporary file, rename it over settings.json, sync the folder.
 constexpr int kSaveSteps = 3;
 
+using namespace std::chrono_literals;
+// 2026-12-25 02:12:33 UTC.
+const std::chrono::system_clock::time_point kChristmas =
+    std::chrono::sys_days{std::chrono::year{2026} / 12 / 25} + 2h + 12min + 33s;
+
 class KeyValueStoreTest : public testing::Test {
  protected:
   [[nodiscard]] std::string SettingsPath() const { return folder.At("settings.json").string(); }
 
   [[nodiscard]] KeyValueStore Open() { return KeyValueStore(disk, folder.Path()); }
+  // On a clock that reads `now`.
+  [[nodiscard]] KeyValueStore OpenAtNow() {
+    return KeyValueStore(disk, folder.Path(), [this] { return now; });
+  }
+
+  // Names in the folder that start with "settings.json.corrupt", sorted.
+  [[nodiscard]] std::vector<std::string> CorruptCopies() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      std::string name = entry.path().filename().string();
+      if (name.starts_with("settings.json.corrupt")) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   void SaveOldValues() {
     KeyValueStore store = Open();
@@ -94,6 +117,7 @@ class KeyValueStoreTest : public testing::Test {
   support::TempDataFolder folder;
   engine::DiskFileSystem disk;
   support::LogCapture capture;
+  std::chrono::system_clock::time_point now = kChristmas;
 };
 
 TEST_F(KeyValueStoreTest, MissingFileStartsEmptyAndSilent) {
@@ -269,26 +293,104 @@ TEST_F(KeyValueStoreTest, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
       {"root string", R"("a")", "root type is string, not object"},
       {"empty file", "", "empty file"},
   };
+  // The single copy older versions made is not the store's to delete.
+  folder.Plant("settings.json.corrupt", "an older corrupt file");
+  int second = 33;
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     folder.Plant("settings.json", test.contents);
-    folder.Plant("settings.json.corrupt", "an older corrupt file");
     capture.Clear();
+    const std::string aside = fmt::format("settings.json.corrupt-20261225-0212{:02}", second++);
 
-    KeyValueStore store = Open();
+    KeyValueStore store = OpenAtNow();
+    now += 1s;
     EXPECT_FALSE(store.Has("a"));
-    EXPECT_THAT(capture.Lines(),
-                ElementsAre(LogLine{LogLevel::Warning,
-                                    "Settings file " + SettingsPath() + " is corrupt (" +
-                                        std::string(test.reason) +
-                                        "); kept aside as settings.json.corrupt, starting empty"}));
+    EXPECT_THAT(
+        capture.Lines(),
+        ElementsAre(LogLine{LogLevel::Warning, "Settings file " + SettingsPath() + " is corrupt (" +
+                                                   std::string(test.reason) + "); kept aside as " +
+                                                   aside + ", starting empty"}));
     EXPECT_FALSE(disk.Exists(folder.At("settings.json")));
-    EXPECT_EQ(disk.ReadFile(folder.At("settings.json.corrupt")), test.contents);
+    EXPECT_EQ(disk.ReadFile(folder.At(aside)), test.contents);
+    EXPECT_EQ(disk.ReadFile(folder.At("settings.json.corrupt")), "an older corrupt file");
 
     store.SetInt("a", 2);
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(Open().GetInt("a"), 2);
   }
+}
+
+TEST_F(KeyValueStoreTest, CorruptFilesInARowKeepTheNewestThree) {
+  for (int index = 1; index <= 5; ++index) {
+    folder.Plant("settings.json", "corrupt " + std::to_string(index));
+    EXPECT_FALSE(Open().Has("a"));
+  }
+  std::vector<std::string> kept;
+  for (const std::string& name : CorruptCopies())
+    kept.push_back(disk.ReadFile(folder.At(name)).value_or("missing"));
+  EXPECT_THAT(kept, ElementsAre("corrupt 3", "corrupt 4", "corrupt 5"));
+}
+
+TEST_F(KeyValueStoreTest, CorruptCopiesAreNamedByUtcTimeAndTheOldestGo) {
+  folder.Plant("settings.json.corrupt-notes", "not a copy");
+  const std::chrono::system_clock::duration steps[] = {0s, 24h, 24h + 1s, 40 * 24h};
+  for (const auto step : steps) {
+    now = kChristmas + step;
+    folder.Plant("settings.json", fmt::format("corrupt +{}s", step.count()));
+    (void)OpenAtNow();
+  }
+  EXPECT_THAT(
+      CorruptCopies(),
+      ElementsAre("settings.json.corrupt-20261226-021233", "settings.json.corrupt-20261226-021234",
+                  "settings.json.corrupt-20270203-021233", "settings.json.corrupt-notes"));
+  EXPECT_EQ(disk.ReadFile(folder.At("settings.json.corrupt-20270203-021233")),
+            fmt::format("corrupt +{}s", std::chrono::system_clock::duration(40 * 24h).count()));
+}
+
+TEST_F(KeyValueStoreTest, CorruptCopiesOfOneSecondAreNumbered) {
+  for (int index = 1; index <= 4; ++index) {
+    folder.Plant("settings.json", "corrupt " + std::to_string(index));
+    (void)OpenAtNow();
+  }
+  EXPECT_THAT(CorruptCopies(), ElementsAre("settings.json.corrupt-20261225-021233-2",
+                                           "settings.json.corrupt-20261225-021233-3",
+                                           "settings.json.corrupt-20261225-021233-4"));
+  EXPECT_EQ(disk.ReadFile(folder.At("settings.json.corrupt-20261225-021233-4")), "corrupt 4");
+}
+
+TEST_F(KeyValueStoreTest, CopyKeptAsideAfterTheClockWentBackStays) {
+  for (const char* name :
+       {"settings.json.corrupt-20270101-000000", "settings.json.corrupt-20270102-000000",
+        "settings.json.corrupt-20270103-000000"}) {
+    folder.Plant(name, name);
+  }
+  folder.Plant("settings.json", "garbage");
+  (void)OpenAtNow();
+  EXPECT_THAT(CorruptCopies(), ElementsAre("settings.json.corrupt-20261225-021233",
+                                           "settings.json.corrupt-20270102-000000",
+                                           "settings.json.corrupt-20270103-000000"));
+}
+
+TEST_F(KeyValueStoreTest, OldCorruptCopyThatCannotBeRemovedIsLoggedAndKept) {
+  for (const char* name :
+       {"settings.json.corrupt-20261201-000000", "settings.json.corrupt-20261202-000000",
+        "settings.json.corrupt-20261203-000000"}) {
+    folder.Plant(name, name);
+  }
+  folder.Plant("settings.json", "garbage");
+  support::FaultyFileSystem files(disk);
+  // After the rename: the removal of the oldest copy.
+  files.FailAtStep(2);
+  const KeyValueStore store(files, folder.Path(), [this] { return now; });
+  EXPECT_THAT(capture.Lines(),
+              ElementsAre(LogLine{LogLevel::Warning,
+                                  "Settings file " + SettingsPath() +
+                                      " is corrupt (invalid JSON at byte 1); kept aside as "
+                                      "settings.json.corrupt-20261225-021233, starting empty"},
+                          LogLine{LogLevel::Warning,
+                                  "Old corrupt settings file settings.json.corrupt-20261201-000000 "
+                                  "could not be removed: Injected fault at step 2"}));
+  EXPECT_EQ(CorruptCopies().size(), 4U);
 }
 
 TEST_F(KeyValueStoreTest, CorruptFileThatCannotBeMovedStaysAndStoreStartsEmpty) {
@@ -326,7 +428,7 @@ TEST_F(KeyValueStoreTest, UnsupportedMembersAreDroppedAndTheRestKept) {
   EXPECT_EQ(store.GetFloat("volume"), 0.5);
   for (const char* key : {"list", "nested", "flag", "nothing", "huge"})
     EXPECT_FALSE(store.Has(key));
-  EXPECT_FALSE(disk.Exists(folder.At("settings.json.corrupt")));
+  EXPECT_THAT(CorruptCopies(), IsEmpty());
 }
 
 TEST_F(KeyValueStoreTest, UnreadableFileIsLeftInPlace) {
@@ -338,7 +440,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsLeftInPlace) {
                                                        SettingsPath() + ": Cannot read " +
                                                        SettingsPath() + ": Is a directory"}));
   EXPECT_TRUE(std::filesystem::is_directory(folder.At("settings.json")));
-  EXPECT_FALSE(disk.Exists(folder.At("settings.json.corrupt")));
+  EXPECT_THAT(CorruptCopies(), IsEmpty());
 }
 
 // Not corrupt, so not kept aside; and a save must not replace what the player put there.
