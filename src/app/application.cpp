@@ -31,6 +31,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/data_folder_lock.h"
 #include "engine/storage/disk_file_system.h"
 #include "engine/storage/key_value_store.h"
 #include "flow/flow_components.h"
@@ -177,10 +178,12 @@ int Application::Run() {
   }
   std::filesystem::path dataFolder;
   std::filesystem::path assetRoot;
+  std::optional<engine::DataFolderLock> dataFolderLock;
   try {
     assetRoot = engine::ResolveAssetRoot(options.assetsDir);
     dataFolder = engine::ResolveDataFolder(options.dataDir);
     engine::PrepareDataFolder(dataFolder);
+    dataFolderLock.emplace(dataFolder);
     engine::log::Configure({.filePath = dataFolder / "twindle.log"});
     if (options.screenshot) PrepareScreenshotFolder(*options.screenshot);
   } catch (const std::exception& error) {

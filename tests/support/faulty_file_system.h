@@ -3,6 +3,7 @@
 // Wraps a real file system and breaks it at a chosen mutating step, to prove that storage code
 // survives errors and power loss at every point.
 
+#include <functional>
 #include <optional>
 
 #include "engine/storage/file_system.h"
@@ -20,6 +21,11 @@ class FaultyFileSystem final : public engine::IFileSystem {
   // Power loss after `step`: later steps silently change nothing, except that the first later
   // WriteFile writes only the first half of its contents.
   void StopAfterStep(int step) { lastStep = step; }
+  // Runs `action` once step `step` has run, as another process acting in between would.
+  void AfterStep(int step, std::function<void()> action) {
+    actionStep = step;
+    afterStep = std::move(action);
+  }
   // Mutating steps asked for so far, failed and skipped ones included.
   [[nodiscard]] int Steps() const { return steps; }
 
@@ -37,12 +43,15 @@ class FaultyFileSystem final : public engine::IFileSystem {
 
   // Counts the step; throws when it is the failing one.
   [[nodiscard]] Outcome BeginStep();
+  void EndStep();
 
   engine::IFileSystem& inner;
   int steps = 0;
   std::optional<int> failingStep;
   std::optional<int> lastStep;
   bool tornWriteDone = false;
+  std::optional<int> actionStep;
+  std::function<void()> afterStep;
 };
 
 }  // namespace support

@@ -11,12 +11,14 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include "engine/storage/unique_name.h"
+
 namespace engine {
 
 namespace {
 
 constexpr std::string_view kFolderName = "twindle";
-constexpr std::string_view kProbeFileName = ".write-test";
+constexpr std::string_view kProbePrefix = ".write-test-";
 
 [[nodiscard]] std::string_view Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -42,10 +44,11 @@ constexpr std::string_view kProbeFileName = ".write-test";
   return {errno, std::generic_category()};
 }
 
-// Creating, filling and deleting a file is what the game will do, so that is the test.
+// Creating, filling and deleting a file is what the game will do, so that is the test. The name
+// is this start's own: another start probing the same folder must not lose its file to this one.
 [[nodiscard]] std::error_code ProbeWrite(const std::filesystem::path& folder) {
-  const std::filesystem::path probe = folder / kProbeFileName;
-  const int descriptor = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const std::filesystem::path probe = folder / (std::string(kProbePrefix) + UniqueFileSuffix());
+  const int descriptor = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (descriptor < 0) return LastError();
   constexpr std::string_view kProbeContents = "ok\n";
   const ssize_t written = ::write(descriptor, kProbeContents.data(), kProbeContents.size());

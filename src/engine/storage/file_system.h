@@ -43,9 +43,14 @@ class IFileSystem {
       const std::filesystem::path& folder) = 0;
 };
 
-// Write to "<path>.tmp", then rename over `path`: a reader sees the old file or the new one,
-// never a torn one. When a step fails, the temporary file is removed and the error rethrown.
+// Write to "<path>.tmp-<pid>-<random>", then rename over `path`: a reader sees the old file or
+// the new one, never a torn one, and two writers, even in two processes, never share a
+// temporary file. When a step fails, the temporary file is removed and the error rethrown.
 void WriteFileAtomically(IFileSystem& files, const std::filesystem::path& path,
                          std::string_view contents);
+
+// Removes the temporary files of `path` that writers which have ended left behind (a crash
+// between write and rename), and the "<path>.tmp" of older versions. Throws FileSystemError.
+void RemoveStaleTemporaries(IFileSystem& files, const std::filesystem::path& path);
 
 }  // namespace engine

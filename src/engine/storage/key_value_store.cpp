@@ -222,6 +222,12 @@ bool KeyValueStore::Save() {
 }
 
 void KeyValueStore::Load() {
+  // Temporary names are unique, so a save no longer overwrites what a crashed one left.
+  try {
+    RemoveStaleTemporaries(files, filePath);
+  } catch (const FileSystemError& error) {
+    log::Warning("Leftover temporary settings files could not be removed: {}", error.what());
+  }
   std::optional<std::string> text;
   try {
     text = files.ReadFile(filePath);

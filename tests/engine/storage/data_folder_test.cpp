@@ -1,5 +1,7 @@
 #include "engine/storage/data_folder.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_data_folder.h"
+#include "support/text_file.h"
 
 namespace {
 
@@ -107,12 +110,31 @@ TEST_F(DataFolderTest, KeepsWhatAnExistingFolderHolds) {
   temporary.Plant("twindle/settings.json", "{}");
   engine::PrepareDataFolder(temporary.At("twindle"));
   EXPECT_EQ(std::filesystem::file_size(temporary.At("twindle/settings.json")), 2U);
-  EXPECT_FALSE(std::filesystem::exists(temporary.At("twindle/.write-test")));
+  for (const auto& entry : std::filesystem::directory_iterator(temporary.At("twindle")))
+    EXPECT_EQ(entry.path().filename(), "settings.json");
+}
+
+// Another Twindle starting on the same folder may be probing it at this very moment.
+TEST_F(DataFolderTest, LeavesTheProbeOfAnotherStartAlone) {
+  std::filesystem::create_directory(temporary.At("twindle"));
+  temporary.Plant("twindle/.write-test", "ok\n");
+  engine::PrepareDataFolder(temporary.At("twindle"));
+  EXPECT_EQ(support::ReadTextFile(temporary.At("twindle/.write-test")), "ok\n");
+}
+
+// A folder whose path leaves no room for a file name below it: even root cannot create one.
+[[nodiscard]] std::filesystem::path FolderWithoutRoomBelow(const std::filesystem::path& base) {
+  constexpr std::size_t kLength = PATH_MAX - 16;
+  std::string path = base.string();
+  while (path.size() + 2 <= kLength)
+    path += "/" + std::string(std::min<std::size_t>(200, kLength - path.size() - 1), 'd');
+  std::filesystem::create_directories(path);
+  return path;
 }
 
 TEST_F(DataFolderTest, UnwritableFolderThrows) {
   temporary.Plant("file", "x");
-  std::filesystem::create_directories(temporary.At("blocked/.write-test/inside"));
+  const std::filesystem::path full = FolderWithoutRoomBelow(temporary.Path());
   struct Case {
     std::string_view name;
     std::filesystem::path folder;
@@ -121,7 +143,7 @@ TEST_F(DataFolderTest, UnwritableFolderThrows) {
   // Tests may run as root, so permissions cannot make a folder unwritable here.
   const Case cases[] = {{"below a regular file", temporary.At("file/sub"), "Not a directory"},
                         {"a regular file", temporary.At("file"), "Not a directory"},
-                        {"probe cannot be created", temporary.At("blocked"), "Is a directory"}};
+                        {"probe cannot be created", full, "File name too long"}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     EXPECT_THAT([&] { engine::PrepareDataFolder(test.folder); },
@@ -129,7 +151,7 @@ TEST_F(DataFolderTest, UnwritableFolderThrows) {
                     StrEq("Data folder is not writable: " + test.folder.string() + " (" +
                           std::string(test.reason) + ")")));
   }
-  EXPECT_TRUE(std::filesystem::is_directory(temporary.At("blocked/.write-test/inside")));
+  EXPECT_TRUE(std::filesystem::is_empty(full));
 }
 
 }  // namespace

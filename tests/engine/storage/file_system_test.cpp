@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/storage/disk_file_system.h"
 #include "support/faulty_file_system.h"
@@ -15,6 +17,9 @@ namespace {
 using engine::FileSystemError;
 using engine::WriteFileAtomically;
 using testing::AnyOf;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::MatchesRegex;
 using testing::Optional;
 using testing::StrEq;
 using testing::ThrowsMessage;
@@ -23,6 +28,7 @@ constexpr std::string_view kOld = "the old contents";
 constexpr std::string_view kNew = "the new contents, somewhat longer";
 // Write the temporary file, rename it over the target, sync the folder.
 constexpr int kStepsPerWrite = 3;
+constexpr std::string_view kTemporary = "settings.json.tmp";
 
 class FileSystemAtomicWriteTest : public testing::Test {
  protected:
@@ -32,14 +38,36 @@ class FileSystemAtomicWriteTest : public testing::Test {
   engine::DiskFileSystem disk;
   support::FaultyFileSystem faulty{disk};
   const std::filesystem::path target = folder.Path() / "settings.json";
-  const std::filesystem::path temporary = folder.Path() / "settings.json.tmp";
+
+  // Names of the temporary files beside the target.
+  [[nodiscard]] std::vector<std::string> Temporaries() {
+    std::vector<std::string> names = disk.ListFolder(folder.Path());
+    std::erase_if(names, [](const std::string& name) { return !name.starts_with(kTemporary); });
+    return names;
+  }
 };
 
 TEST_F(FileSystemAtomicWriteTest, ReplacesFileAndLeavesNoTemporary) {
   WriteFileAtomically(faulty, target, kNew);
   EXPECT_EQ(faulty.Steps(), kStepsPerWrite);
   EXPECT_EQ(disk.ReadFile(target), kNew);
-  EXPECT_FALSE(disk.Exists(temporary));
+  EXPECT_THAT(Temporaries(), IsEmpty());
+}
+
+TEST_F(FileSystemAtomicWriteTest, TemporaryNameCarriesTheProcessAndARandomPart) {
+  std::vector<std::string> seen;
+  for (int write = 0; write < 2; ++write) {
+    support::FaultyFileSystem files(disk);
+    files.AfterStep(1, [&] {
+      const std::vector<std::string> names = Temporaries();
+      seen.insert(seen.end(), names.begin(), names.end());
+    });
+    WriteFileAtomically(files, target, kNew);
+  }
+  const std::string pattern =
+      "settings\\.json\\.tmp-" + std::to_string(::getpid()) + "-[0-9a-f]{16}";
+  EXPECT_THAT(seen, ElementsAre(MatchesRegex(pattern), MatchesRegex(pattern)));
+  EXPECT_NE(seen.front(), seen.back());
 }
 
 TEST_F(FileSystemAtomicWriteTest, WritesIntoCurrentFolderForBarePath) {
@@ -55,6 +83,19 @@ TEST_F(FileSystemAtomicWriteTest, WritesIntoCurrentFolderForBarePath) {
     WriteFileAtomically(disk, "bare.json", kNew);
   }
   EXPECT_EQ(disk.ReadFile(folder.Path() / "bare.json"), kNew);
+}
+
+// Two games on one folder: the other one saves the same file between this one's write and
+// rename. Sharing one temporary name, one would rename or truncate the other's file.
+TEST_F(FileSystemAtomicWriteTest, AnotherWriterBetweenWriteAndRenameKeepsItsOwnTemporary) {
+  const std::string other = "the other writer's contents";
+  faulty.AfterStep(1, [&] {
+    WriteFileAtomically(disk, target, other);
+    EXPECT_EQ(disk.ReadFile(target), other);
+  });
+  WriteFileAtomically(faulty, target, kNew);
+  EXPECT_EQ(disk.ReadFile(target), kNew);
+  EXPECT_THAT(Temporaries(), IsEmpty());
 }
 
 TEST_F(FileSystemAtomicWriteTest, FaultAtAnyStepRethrowsAndRemovesTemporary) {
@@ -73,7 +114,7 @@ TEST_F(FileSystemAtomicWriteTest, FaultAtAnyStepRethrowsAndRemovesTemporary) {
                 ThrowsMessage<FileSystemError>(
                     StrEq("Injected fault at step " + std::to_string(test.step))));
     EXPECT_EQ(disk.ReadFile(target), test.visible);
-    EXPECT_FALSE(disk.Exists(temporary));
+    EXPECT_THAT(Temporaries(), IsEmpty());
   }
 }
 
@@ -81,15 +122,47 @@ TEST_F(FileSystemAtomicWriteTest, PowerLossAtAnyStepLeavesOldOrNewFile) {
   for (int step = 0; step <= kStepsPerWrite; ++step) {
     SCOPED_TRACE(step);
     disk.WriteFile(target, kOld);
-    disk.Remove(temporary);
+    for (const std::string& name : Temporaries())
+      disk.Remove(folder.At(name));
     support::FaultyFileSystem files(disk);
     files.StopAfterStep(step);
     WriteFileAtomically(files, target, kNew);
     EXPECT_THAT(disk.ReadFile(target), Optional(AnyOf(StrEq(kOld), StrEq(kNew))));
     if (step == 0) {
       // The torn write hit only the temporary file.
-      EXPECT_EQ(disk.ReadFile(temporary), kNew.substr(0, kNew.size() / 2));
+      const std::vector<std::string> temporaries = Temporaries();
+      ASSERT_EQ(temporaries.size(), 1U);
+      EXPECT_EQ(disk.ReadFile(folder.At(temporaries.front())), kNew.substr(0, kNew.size() / 2));
     }
+  }
+}
+
+// Above any pid_max the kernel allows, so no process has it.
+constexpr std::string_view kNoProcess = "4194305";
+
+TEST_F(FileSystemAtomicWriteTest, StaleTemporariesAreRemovedAndThoseOfRunningWritersKept) {
+  const std::string self = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"settings.json.tmp", true},
+      {"settings.json.tmp-" + std::string(kNoProcess) + "-0123456789abcdef", true},
+      {"settings.json.tmp-" + self + "-0123456789abcdef", false},
+      {"settings.json.tmp-1-0123456789abcdef", false},
+      {"settings.json.tmp-" + std::string(kNoProcess), false},
+      {"settings.json.tmp-notes", false},
+      {"settings.json.tmpl", false},
+      {"other.json.tmp", false},
+      {"settings.json", false},
+  };
+  for (const Case& test : cases)
+    folder.Plant(test.name, "x");
+  engine::RemoveStaleTemporaries(disk, target);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_NE(disk.Exists(folder.At(test.name)), test.removed);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/storage/disk_file_system.h"
 #include "support/faulty_file_system.h"
@@ -30,8 +31,12 @@ namespace {
 using engine::KeyValueStore;
 using engine::LogLevel;
 using support::LogLine;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::EndsWith;
+using testing::Field;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 // What a key holds, as seen through the public getters; monostate when absent.
 using Entry = std::variant<std::monostate, std::string, std::int64_t, double>;
@@ -496,34 +501,70 @@ TEST_F(KeyValueStoreTest, SettingsThatCannotBeReadStayInPlaceAndAreNotReplacedBy
   }
 }
 
-TEST_F(KeyValueStoreTest, LeftoverTemporaryFileIsIgnoredAndOverwritten) {
+// The "settings.json.tmp" of older versions, and one whose writer (no process has that id) died
+// before its rename; the writer of the last still runs and may be about to rename it.
+TEST_F(KeyValueStoreTest, LeftoverTemporaryFilesAreIgnoredAndRemoved) {
+  const std::string running =
+      "settings.json.tmp-" + std::to_string(::getpid()) + "-00000000000000aa";
   folder.Plant("settings.json", R"({"level": 3})");
   folder.Plant("settings.json.tmp", R"({"level": 9, "na)");
+  folder.Plant("settings.json.tmp-4194305-00000000000000ff", R"({"level": 8})");
+  folder.Plant(running, R"({"level": 7})");
   KeyValueStore store = Open();
   EXPECT_EQ(store.GetInt("level"), 3);
   EXPECT_THAT(capture.Lines(), IsEmpty());
+  EXPECT_FALSE(disk.Exists(folder.At("settings.json.tmp")));
+  EXPECT_FALSE(disk.Exists(folder.At("settings.json.tmp-4194305-00000000000000ff")));
+  EXPECT_TRUE(disk.Exists(folder.At(running)));
 
   store.SetInt("level", 4);
   ASSERT_TRUE(store.Save());
-  EXPECT_FALSE(disk.Exists(folder.At("settings.json.tmp")));
   EXPECT_EQ(Open().GetInt("level"), 4);
 }
 
 TEST_F(KeyValueStoreTest, SaveThatCannotWriteKeepsPreviousFile) {
   SaveOldValues();
-  // A folder in the way stops the write even for root, where permissions would not.
-  std::filesystem::create_directories(folder.At("settings.json.tmp/blocker"));
   KeyValueStore store = Open();
   Apply(store, kNewValues);
   capture.Clear();
 
-  EXPECT_FALSE(store.Save());
-  EXPECT_THAT(capture.Lines(),
-              ElementsAre(LogLine{LogLevel::Error, "Failed to save settings to " + SettingsPath() +
-                                                       ": Cannot write " + SettingsPath() +
-                                                       ".tmp: Is a directory"}));
+  {
+    // A folder that has gone stops the write even for root, where permissions would not.
+    std::filesystem::path away = folder.Path();
+    away += "-away";
+    std::filesystem::rename(folder.Path(), away);
+    const struct PutBack {
+      ~PutBack() { std::filesystem::rename(from, to); }
+      std::filesystem::path from;
+      std::filesystem::path to;
+    } putBack{away, folder.Path()};
+    EXPECT_FALSE(store.Save());
+  }
+  const std::string temporary = SettingsPath() + ".tmp-" + std::to_string(::getpid()) + "-";
+  EXPECT_THAT(
+      capture.Lines(),
+      ElementsAre(AllOf(
+          Field(&LogLine::level, LogLevel::Error),
+          Field(&LogLine::text, AllOf(StartsWith("Failed to save settings to " + SettingsPath() +
+                                                 ": Cannot write " + temporary),
+                                      EndsWith(": No such file or directory"))))));
   EXPECT_EQ(Take(store), kNewValues);
   EXPECT_EQ(Take(Open()), kOldValues);
+}
+
+TEST_F(KeyValueStoreTest, SaveWhileAnotherStoreSavesTheSameFileSucceeds) {
+  SaveOldValues();
+  support::FaultyFileSystem files(disk);
+  KeyValueStore store(files, folder.Path());
+  Apply(store, kNewValues);
+  files.AfterStep(files.Steps() + 1, [this] {
+    KeyValueStore other = Open();
+    other.SetString("name", "Cy");
+    EXPECT_TRUE(other.Save());
+  });
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(Take(Open()), kNewValues);
+  EXPECT_THAT(capture.Lines(), IsEmpty());
 }
 
 TEST_F(KeyValueStoreTest, SaveTakesTheExpectedSteps) {
