@@ -12,6 +12,7 @@ void Input::Push(InputEvent event) {
 }
 
 void Input::ProcessFrame(double now) {
+  frameTime = now;
   pointerWentDown = false;
   pointerWentUp = false;
   buttonsDown.reset();

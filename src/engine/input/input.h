@@ -57,6 +57,11 @@ class Input {
 
   // [SECTION] Touch screen
   [[nodiscard]] const std::vector<Touch>& Touches() const { return touches; }
+  // The finger that drives the pointer is down.
+  [[nodiscard]] bool IsPrimaryTouchHeld() const { return primaryTouch >= 0; }
+
+  // realtimeSinceStartup of the latest Input phase: the time of the events it applies.
+  [[nodiscard]] double FrameTime() const { return frameTime; }
 
   // Devices that have sent anything so far.
   [[nodiscard]] bool HasSeenMouse() const { return seenMouse; }
@@ -83,6 +88,7 @@ class Input {
   std::vector<InputEvent> queued;
   std::vector<Listener> listeners;
   std::uint64_t nextListenerId = 1;
+  double frameTime = 0.0;
 
   glm::vec2 pointerPosition{0.0f};
   PointerKind pointerKind = PointerKind::Mouse;

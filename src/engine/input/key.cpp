@@ -27,4 +27,11 @@ std::string_view KeyName(Key key) {
   return index < kKeyNames.size() ? kKeyNames[index] : kKeyNames[0];
 }
 
+std::optional<Key> KeyFromName(std::string_view name) {
+  for (std::size_t index = 1; index < kKeyNames.size(); ++index) {
+    if (kKeyNames[index] == name) return static_cast<Key>(index);
+  }
+  return std::nullopt;
+}
+
 }  // namespace engine

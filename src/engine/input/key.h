@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -86,5 +87,7 @@ inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
 
 // "A", "Digit1", "LeftCtrl"; "Unknown" for anything else.
 [[nodiscard]] std::string_view KeyName(Key key);
+// The key KeyName gives this name; none for "Unknown" or any other text.
+[[nodiscard]] std::optional<Key> KeyFromName(std::string_view name);
 
 }  // namespace engine

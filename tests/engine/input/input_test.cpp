@@ -138,4 +138,13 @@ TEST(KeyName, NamesEveryKey) {
   EXPECT_EQ(engine::KeyName(Key::Count), "Unknown");
 }
 
+TEST(KeyName, ReadsBackAsTheSameKey) {
+  for (std::size_t index = 1; index < engine::kKeyCount; ++index) {
+    const auto key = static_cast<Key>(index);
+    EXPECT_EQ(engine::KeyFromName(engine::KeyName(key)), key) << engine::KeyName(key);
+  }
+  EXPECT_EQ(engine::KeyFromName("Unknown"), std::nullopt);
+  EXPECT_EQ(engine::KeyFromName("a"), std::nullopt);
+}
+
 }  // namespace
