@@ -35,6 +35,7 @@
 #include "engine/storage/disk_file_system.h"
 #include "engine/storage/key_value_store.h"
 #include "flow/flow_components.h"
+#include "input/input_components.h"
 #include "util/async_tools.h"
 
 namespace twindle {
@@ -205,6 +206,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   engine::RegisterEngineComponents();
   corvane::RegisterCoreComponents();
   RegisterFlowComponents();
+  RegisterInputComponents();
   // Declared before the runtime, whose start-up reports into it.
   std::string startFailure;
   std::optional<Runtime> started;

@@ -4,6 +4,7 @@
 
 #include "core/core_installer.h"
 #include "flow/game_flow_installer.h"
+#include "input/input_installer.h"
 
 namespace twindle {
 
@@ -14,6 +15,7 @@ corvane::ModuleInstallerList CreateModuleInstallers() {
   corvane::ModuleInstallerList installers;
   installers.push_back(std::make_unique<corvane::CoreInstaller>());  // 1
   installers.push_back(std::make_unique<GameFlowInstaller>());       // 5
+  installers.push_back(std::make_unique<InputInstaller>());          // 12
   return installers;
 }
 
