@@ -48,19 +48,19 @@ void InputProvider::StartDrag(glm::vec2 position) {
   isHolding = true;
 }
 
+// Moves and releases can come without a drag under way: a press from before the provider
+// listened ends with a "Hold" cancellation that was never performed.
 void InputProvider::ContinueDrag(glm::vec2 position) {
-  if (!isHolding) return;
-  drag = DragInfo::UpdateDrag(drag.value_or(DragInfo::CreateInitialDrag({})), position);
+  if (!isHolding || !drag) return;
+  drag = DragInfo::UpdateDrag(*drag, position);
   onDrag.Dispatch(*drag);
 }
 
 void InputProvider::EndDrag(glm::vec2 position) {
   isHolding = false;
-  if (onDragEnd.ListenerCount() > 0) {
-    onDragEnd.Dispatch(
-        DragInfo::UpdateDrag(drag.value_or(DragInfo::CreateInitialDrag({})), position));
-  }
-  drag.reset();
+  if (!drag) return;
+  const DragInfo last = DragInfo::UpdateDrag(*std::exchange(drag, std::nullopt), position);
+  DispatchIfHeard(onDragEnd, last);
 }
 
 glm::vec2 InputProvider::PointerPosition() const {

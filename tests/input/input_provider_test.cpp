@@ -117,6 +117,47 @@ INSTANTIATE_TEST_SUITE_P(
              "move (6.00, 1.00)"}}),
     support::CaseName());
 
+struct UnstartedDragCase {
+  const char* name;
+  InputEvent press;
+  InputEvent move;
+  InputEvent release;
+  Journal heard;
+  // Test listings show the case by its name, not as bytes.
+  friend void PrintTo(const UnstartedDragCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+  }
+};
+
+class InputProviderUnstartedDragTest : public support::InputModuleTest,
+                                       public testing::WithParamInterface<UnstartedDragCase> {};
+
+// The press began before the provider listened: the player held it through the start-up.
+TEST_P(InputProviderUnstartedDragTest, MovesAndTheReleaseDragNothing) {
+  Frame({GetParam().press});
+  Listen();
+  Frame({GetParam().move});
+  Frame({GetParam().release});
+  EXPECT_EQ(journal, GetParam().heard);
+  journal.clear();
+  Frame({GetParam().press});
+  EXPECT_EQ(journal.back(), "drag start (10.00, 10.00) delta (0.00, 0.00)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointers, InputProviderUnstartedDragTest,
+    testing::Values(UnstartedDragCase{"Mouse",
+                                      Mouse(PointerPhase::Down, {10, 10}),
+                                      Mouse(PointerPhase::Move, {12, 10}),
+                                      Mouse(PointerPhase::Up, {12, 10}),
+                                      {"move (12.00, 10.00)", "up (12.00, 10.00)"}},
+                    UnstartedDragCase{"Touch",
+                                      Finger(PointerPhase::Down, {10, 10}),
+                                      Finger(PointerPhase::Move, {12, 10}),
+                                      Finger(PointerPhase::Up, {12, 10}),
+                                      {"move (12.00, 10.00)", "up (12.00, 10.00)"}}),
+    support::CaseName());
+
 TEST_F(InputProviderTest, SyntheticInputTakesTheWindowsPath) {
   Listen();
   engine::SyntheticInput finger(Engine(), {.pointer = engine::PointerKind::Touch});
