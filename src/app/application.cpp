@@ -12,6 +12,7 @@
 #include <fmt/core.h>
 
 #include "app/backend.h"
+#include "app/input_log_session.h"
 #include "app/modules.h"
 #include "app/version.h"
 #include "core/app_environment.h"
@@ -167,6 +168,8 @@ Application::Application(LaunchOptions options)
     : options(std::move(options)), processStart(std::chrono::steady_clock::now()) {}
 
 int Application::Run() {
+  // A replay plays what was recorded, never live input.
+  if (options.replayInput) options.headless = true;
   if (!options.headless && !HasDisplay()) {
     options.headless = true;
     if (!options.frames) {
@@ -198,6 +201,14 @@ int Application::Run() {
 
 int Application::RunPrepared(const std::filesystem::path& dataFolder,
                              const std::filesystem::path& assetRoot) {
+  std::optional<InputLogSession> inputLog;
+  try {
+    inputLog.emplace(options);
+  } catch (const std::exception& error) {
+    engine::log::Error("{}", error.what());
+    std::cerr << "twindle: " << error.what() << '\n';
+    return kFailure;
+  }
   const std::uint64_t seed = options.seed ? *options.seed : FreshSeed();
   engine::log::Info(
       "Twindle {} starting: {}, {} build, seed <color=yellow>{}</color>, data in {}, assets in {}",
@@ -226,6 +237,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
     return kFailure;
   }
   Runtime& runtime = *started;
+  InputLogSession::Recording recording = inputLog->Start(runtime.engine, runtime.engineClock, seed);
   ProvideAppSetup(runtime, dataFolder, options.buildType, startFailure);
   // Without its first scene the game has nothing to show: end the run with a failure.
   runtime.scenes.LoadSceneAsync(kFirstScene)
@@ -255,6 +267,10 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   }
   if (!startFailure.empty()) std::cerr << kStartFailure << startFailure << '\n';
   int exitCode = startFailure.empty() ? 0 : kFailure;
+  if (!recording.Finish()) {
+    std::cerr << "twindle: Cannot write the input log " << options.recordInput->string() << '\n';
+    exitCode = kFailure;
+  }
   if (options.screenshot && exitCode == 0) {
     try {
       WriteScreenshot(runtime, *options.screenshot);

@@ -22,6 +22,8 @@ struct Flags {
   std::string dataDir;
   std::string assetsDir;
   std::string screenshot;
+  std::string recordInput;
+  std::string replayInput;
   std::string buildType = "release";
 };
 
@@ -42,6 +44,15 @@ void Describe(CLI::App& app, Flags& flags) {
   app.add_option("--screenshot", flags.screenshot,
                  "Write the last frame (with --frames, frame N) to FILE as PNG")
       ->type_name("FILE");
+  CLI::Option* record =
+      app.add_option("--record-input", flags.recordInput,
+                     "Write each frame's time step and input to FILE, to replay the run")
+          ->type_name("FILE");
+  app.add_option("--replay-input", flags.replayInput,
+                 "Play the input recorded in FILE, headless on its time steps (its seed and "
+                 "frame count unless --seed or --frames say otherwise)")
+      ->type_name("FILE")
+      ->excludes(record);
   app.add_option("--build-type", flags.buildType,
                  "release (the default) or debug: debug builds add the debug-only modules")
       ->check(CLI::IsMember({"release", "debug"}))
@@ -57,6 +68,8 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
   if (app.count("--data-dir") > 0) options.dataDir = flags.dataDir;
   if (app.count("--assets-dir") > 0) options.assetsDir = flags.assetsDir;
   if (app.count("--screenshot") > 0) options.screenshot = flags.screenshot;
+  if (app.count("--record-input") > 0) options.recordInput = flags.recordInput;
+  if (app.count("--replay-input") > 0) options.replayInput = flags.replayInput;
   options.buildType =
       corvane::ParseBuildType(flags.buildType).value_or(corvane::BuildType::Release);
   return options;

@@ -18,6 +18,10 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> assetsDir;
   // Where the last frame goes as PNG; headless runs then draw offscreen.
   std::optional<std::filesystem::path> screenshot;
+  // Where each frame's time step and input are written, to replay the run later.
+  std::optional<std::filesystem::path> recordInput;
+  // An input log played instead of live input, headless on its recorded time steps.
+  std::optional<std::filesystem::path> replayInput;
   // Debug builds add the debug-only modules.
   corvane::BuildType buildType = corvane::BuildType::Release;
 };

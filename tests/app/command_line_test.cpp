@@ -34,6 +34,17 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(result.options->buildType, corvane::BuildType::Debug);
 }
 
+TEST(CommandLineTest, ReadsTheInputLogFlags) {
+  const auto record = Parse({"--record-input", "run.log"});
+  ASSERT_TRUE(record.options.has_value());
+  EXPECT_EQ(record.options->recordInput, std::filesystem::path("run.log"));
+  EXPECT_FALSE(record.options->replayInput.has_value());
+  const auto replay = Parse({"--replay-input", "run.log"});
+  ASSERT_TRUE(replay.options.has_value());
+  EXPECT_EQ(replay.options->replayInput, std::filesystem::path("run.log"));
+  EXPECT_FALSE(replay.options->recordInput.has_value());
+}
+
 TEST(CommandLineTest, DefaultsLeaveEverythingUnset) {
   const auto result = Parse({});
   ASSERT_TRUE(result.options.has_value());
@@ -71,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(Flags, CommandLineExitTest,
                                          ExitCase{"FramesMissingValue", {"--frames"}, 2},
                                          ExitCase{"SeedNegative", {"--seed", "-1"}, 2},
                                          ExitCase{"StrayArgument", {"play"}, 2},
-                                         ExitCase{"UnknownBuildType", {"--build-type", "beta"}, 2}),
+                                         ExitCase{"UnknownBuildType", {"--build-type", "beta"}, 2},
+                                         ExitCase{"RecordAndReplayTogether",
+                                                  {"--record-input", "a", "--replay-input", "b"},
+                                                  2},
+                                         ExitCase{"ReplayMissingValue", {"--replay-input"}, 2}),
                          support::CaseName());
 
 }  // namespace

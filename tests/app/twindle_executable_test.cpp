@@ -169,6 +169,55 @@ TEST(TwindleExecutableTest, UnwritableDataFolderIsAClearErrorAtStart) {
       << result.err;
 }
 
+TEST(TwindleExecutableTest, ARecordedRunReplaysHeadlessOnItsSeedAndFrames) {
+  support::TempDataFolder data;
+  const std::string log = data.At("input/run.log").string();
+  const auto recorded =
+      support::RunProcess({TWINDLE_EXECUTABLE, "--headless", "--frames", "90", "--seed", "7",
+                           "--data-dir", data.Path().string(), "--record-input", log});
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+  const std::string text = support::ReadTextFile(log);
+  EXPECT_EQ(text.rfind("twindle input log 1\nseed 7\n0 step 0.016666666666666666\n", 0), 0u)
+      << text;
+
+  const auto replayed = support::RunProcess(
+      {TWINDLE_EXECUTABLE, "--data-dir", data.Path().string(), "--replay-input", log});
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, recorded.out);
+  EXPECT_NE(support::ReadTextFile(data.At("twindle.log"))
+                .find("Twindle 0.1.0 starting: headless, Release build, seed "
+                      "<color=yellow>7</color>"),
+            std::string::npos);
+}
+
+TEST(TwindleExecutableTest, AReplayRunsOnTheRecordedSteps) {
+  support::TempDataFolder data;
+  data.Plant("run.log",
+             "twindle input log 1\n"
+             "0 step 0.1\n0 screen 720 1280 1.5\n0 pointer mouse down 100 200 0 left\n"
+             "1 step 0.05\n1 pointer mouse up 100 200 0 left\n"
+             "2 step 0.1\n2 pointer touch down 5 5 1 none\n");
+  const auto result =
+      support::RunProcess({TWINDLE_EXECUTABLE, "--seed", "1", "--data-dir", data.Path().string(),
+                           "--replay-input", data.At("run.log").string()});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "frames 3, game time 0.250 s\n");
+}
+
+TEST(TwindleExecutableTest, ABadReplayFileNamesTheLineAndExitsOne) {
+  support::TempDataFolder data;
+  data.Plant("bad.log", "twindle input log 1\n0 step 0.1\n0 pointer mouse jump 1 2 0 left\n");
+  const std::string log = data.At("bad.log").string();
+  const auto result = support::RunProcess(
+      {TWINDLE_EXECUTABLE, "--data-dir", data.Path().string(), "--replay-input", log});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.out.empty()) << result.out;
+  EXPECT_NE(
+      result.err.find("twindle: Input log " + log + " line 3: unknown pointer phase \"jump\"\n"),
+      std::string::npos)
+      << result.err;
+}
+
 TEST(TwindleExecutableTest, VersionAndHelpExitZero) {
   const auto version = support::RunProcess({TWINDLE_EXECUTABLE, "--version"});
   EXPECT_EQ(version.exitCode, 0);
