@@ -63,8 +63,12 @@ glm::mat4 Camera::ProjectionMatrix() const {
   return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
 }
 
+glm::mat4 Camera::ViewProjectionMatrix() const {
+  return ProjectionMatrix() * ViewMatrix();
+}
+
 Ray Camera::ViewportPointToRay(const glm::vec3& viewportPoint) const {
-  const glm::mat4 inverseViewProjection = glm::inverse(ProjectionMatrix() * ViewMatrix());
+  const glm::mat4 inverseViewProjection = glm::inverse(ViewProjectionMatrix());
   const glm::vec2 ndc = glm::vec2(viewportPoint) * 2.0f - 1.0f;
   const glm::vec3 nearPoint = Unproject(inverseViewProjection, {ndc, -1.0f});
   const glm::vec3 farPoint = Unproject(inverseViewProjection, {ndc, 1.0f});
@@ -76,10 +80,10 @@ Ray Camera::ScreenPointToRay(const glm::vec3& screenPoint) const {
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& worldPoint) const {
-  const glm::vec4 viewPoint = ViewMatrix() * glm::vec4(worldPoint, 1.0f);
-  const glm::vec4 clip = ProjectionMatrix() * viewPoint;
+  const glm::vec4 clip = ViewProjectionMatrix() * glm::vec4(worldPoint, 1.0f);
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  return {ndc * 0.5f + 0.5f, viewPoint.z};
+  // The perspective puts the distance along the forward axis into w.
+  return {ndc * 0.5f + 0.5f, clip.w};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {

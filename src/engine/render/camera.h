@@ -5,8 +5,9 @@
 // elements over world points, so what is drawn where is also what a tap there hits.
 //
 // Spaces: viewport (0..1 across the screen, origin bottom left), screen (drawable pixels, origin
-// bottom left), world. A point's z in screen or viewport space is its distance in front of the
-// camera along the forward axis, in world units.
+// bottom left, y up: the coordinates pointer events carry, sized by the engine's Screen), world.
+// A point's z in screen or viewport space is its distance in front of the camera along the
+// forward axis, in world units.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -32,7 +33,11 @@ class Camera : public Component {
   [[nodiscard]] float Aspect() const;
 
   [[nodiscard]] glm::mat4 ViewMatrix() const;
+  // Follows the screen's current shape: a resized window changes it on the next call.
   [[nodiscard]] glm::mat4 ProjectionMatrix() const;
+  // World -> clip space. The renderer draws with this and every conversion below inverts it, so
+  // the two can never disagree.
+  [[nodiscard]] glm::mat4 ViewProjectionMatrix() const;
 
   [[nodiscard]] Ray ViewportPointToRay(const glm::vec3& viewportPoint) const;
   [[nodiscard]] Ray ScreenPointToRay(const glm::vec3& screenPoint) const;

@@ -36,8 +36,8 @@ struct RenderFrame {
   glm::vec4 backgroundBottom{0.0f, 0.0f, 0.0f, 1.0f};
   // False when no camera is active: only the background and the 2-D layer are drawn.
   bool hasCamera = false;
-  glm::mat4 view{1.0f};
-  glm::mat4 projection{1.0f};
+  // World -> clip space: Camera::ViewProjectionMatrix, which picking inverts.
+  glm::mat4 viewProjection{1.0f};
   glm::vec3 cameraPosition{0.0f};
   DirectionalLighting light;
   std::vector<CubeInstance> opaqueCubes;

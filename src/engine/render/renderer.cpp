@@ -18,8 +18,7 @@ namespace {
 void GatherCamera(const Camera* camera, RenderFrame& frame) {
   frame.hasCamera = camera != nullptr;
   if (camera == nullptr) return;
-  frame.view = camera->ViewMatrix();
-  frame.projection = camera->ProjectionMatrix();
+  frame.viewProjection = camera->ViewProjectionMatrix();
   frame.cameraPosition = camera->GetObject().GetTransform().Position();
   frame.backgroundTop = camera->backgroundTop;
   frame.backgroundBottom = camera->backgroundBottom;

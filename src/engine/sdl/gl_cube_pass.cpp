@@ -144,8 +144,7 @@ void GlCubePass::Draw(const RenderFrame& frame, RenderStats& stats) {
   if (opaque + transparent == 0) return;
 
   program.Use();
-  const glm::mat4 viewProjection = frame.projection * frame.view;
-  glUniformMatrix4fv(viewProjectionLocation, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(viewProjectionLocation, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
   const glm::vec3 towardLight = -glm::normalize(frame.light.direction);
   glUniform3fv(towardLightLocation, 1, glm::value_ptr(towardLight));
   const glm::vec3 lightColor = frame.light.color * frame.light.intensity;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/loop/screen.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "support/glm_expect.h"
@@ -102,6 +104,36 @@ TEST_F(CameraTest, TheProjectionFollowsTheScreensShape) {
   EXPECT_NEAR(landscape.y, portrait.y, 1e-5f);
   EXPECT_LT(landscape.x, portrait.x);
   ExpectNear(camera.WorldToScreenPoint({0, 0, 0}), {480, 270, 10}, kPixelTolerance);
+}
+
+// What the renderer draws at a pixel is what a ray through that pixel finds, on any screen.
+TEST_F(CameraTest, DrawingAndPickingAgreeAfterTheScreenIsResized) {
+  Camera& camera = AddCamera("Camera", {3, 8, -6}, Degrees(50, {1, 0, 0}));
+  const glm::ivec2 screens[] = {{540, 960}, {1280, 720}, {333, 777}};
+  const glm::vec3 points[] = {{0, 0, 0}, {1.5f, -2, 0.5f}, {-2, 1, 2}};
+  for (const glm::ivec2& size : screens) {
+    headless.engine.GetScreen().Resize(size.x, size.y);
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    engine::RenderFrame frame;
+    engine::Renderer::Gather(world, frame);
+    EXPECT_EQ(frame.viewProjection, camera.ViewProjectionMatrix());
+    for (const glm::vec3& point : points) {
+      const glm::vec3 screen = camera.WorldToScreenPoint(point);
+      // Where the device puts the point: clip space to the frame's pixels.
+      const glm::vec4 clip = frame.viewProjection * glm::vec4(point, 1.0f);
+      const glm::vec2 drawn =
+          (glm::vec2(clip) / clip.w * 0.5f + 0.5f) *
+          glm::vec2(static_cast<float>(frame.width), static_cast<float>(frame.height));
+      EXPECT_NEAR(screen.x, drawn.x, kPixelTolerance);
+      EXPECT_NEAR(screen.y, drawn.y, kPixelTolerance);
+      const engine::Ray ray = camera.ScreenPointToRay(screen);
+      ExpectNear(ray.GetPoint(glm::dot(point - ray.origin, ray.direction)), point, 1e-3f);
+      ExpectNear(camera.ScreenToWorldPoint(screen), point, 1e-3f);
+      const glm::vec3 viewport = camera.ScreenToViewportPoint(screen);
+      EXPECT_NEAR(viewport.x * static_cast<float>(size.x), screen.x, kPixelTolerance);
+      ExpectNear(camera.ViewportPointToRay(viewport).direction, ray.direction, 1e-5f);
+    }
+  }
 }
 
 TEST_F(CameraTest, MainIsTheLowestDepthThenTheFirstEnabled) {

@@ -128,8 +128,7 @@ TEST_F(RendererTest, FrameMatricesAndBackgroundComeFromTheMainCamera) {
   const RenderFrame& gathered = Frame();
   EXPECT_EQ(gathered.width, 540);
   EXPECT_EQ(gathered.height, 960);
-  EXPECT_EQ(gathered.view, camera->ViewMatrix());
-  EXPECT_EQ(gathered.projection, camera->ProjectionMatrix());
+  EXPECT_EQ(gathered.viewProjection, camera->ViewProjectionMatrix());
   EXPECT_EQ(gathered.backgroundTop, glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(gathered.backgroundBottom, glm::vec4(0, 0, 1, 1));
 }
