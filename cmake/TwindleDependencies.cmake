@@ -11,6 +11,8 @@ pkg_check_modules(stb REQUIRED IMPORTED_TARGET stb)
 # Downloads (libcurl) and identifiers drawn from the system's secure generator (OpenSSL).
 find_package(CURL REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
+# The simulation behind engine/physics. Debian's BulletConfig.cmake is broken: pkg-config instead.
+pkg_check_modules(bullet REQUIRED IMPORTED_TARGET bullet)
 
 if(NOT TWINDLE_FUZZ)
   find_package(SDL2 CONFIG REQUIRED)

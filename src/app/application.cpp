@@ -25,6 +25,7 @@
 #include "engine/loop/engine_clock.h"
 #include "engine/loop/frame_runner.h"
 #include "engine/loop/wall_clock.h"
+#include "engine/physics/physics_components.h"
 #include "engine/random/random.h"
 #include "engine/render/engine_components.h"
 #include "engine/render/renderer.h"
@@ -215,6 +216,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
       kVersion, options.headless ? "headless" : "real time",
       corvane::BuildTypeName(options.buildType), seed, dataFolder.string(), assetRoot.string());
   engine::RegisterEngineComponents();
+  engine::RegisterPhysicsComponents();
   corvane::RegisterCoreComponents();
   RegisterFlowComponents();
   RegisterInputComponents();

@@ -5,6 +5,7 @@
 
 #include "core/app_root.h"
 #include "core/core_components.h"
+#include "engine/physics/physics_components.h"
 #include "engine/render/engine_components.h"
 #include "engine/scene/object.h"
 
@@ -25,6 +26,7 @@ AppHarness::AppHarness(corvane::BuildType buildType,
     : resources(files, GameAssets() / "Resources"),
       scenes(world, resources.Templates(), files, GameAssets() / "Scenes") {
   engine::RegisterEngineComponents();
+  engine::RegisterPhysicsComponents();
   corvane::RegisterCoreComponents();
   corvane::AppEnvironment::Of(world).Provide(
       {.buildType = buildType,
