@@ -9,6 +9,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/log/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/box_queries.h"
 #include "engine/physics/rigid_body.h"
@@ -36,6 +37,16 @@ glm::vec3 FromBullet(const btVector3& value) {
 }
 glm::quat FromBullet(const btQuaternion& value) {
   return {value.w(), value.x(), value.y(), value.z()};
+}
+
+bool IsFinite(const btVector3& value) {
+  return std::isfinite(value.x()) && std::isfinite(value.y()) && std::isfinite(value.z());
+}
+
+bool IsFinite(const btTransform& pose) {
+  const btMatrix3x3& basis = pose.getBasis();
+  return IsFinite(pose.getOrigin()) && IsFinite(basis[0]) && IsFinite(basis[1]) &&
+         IsFinite(basis[2]);
 }
 
 glm::vec3 HalfExtents(const BoxCollider& collider, const glm::vec3& scale) {
@@ -75,6 +86,7 @@ struct PhysicsEntry {
   // Enabled, in the order they were enabled.
   std::vector<BoxCollider*> colliders;
   RigidBody* body = nullptr;
+  bool frozen = false;
   std::unique_ptr<btCollisionShape> shape;
   // The boxes of a compound shape.
   std::vector<std::unique_ptr<btBoxShape>> parts;
@@ -90,7 +102,9 @@ struct PhysicsEntry {
     return collisionObject == nullptr ? nullptr : btRigidBody::upcast(collisionObject.get());
   }
   // What the next build makes of the settings.
-  [[nodiscard]] bool FollowsTransform() const { return body == nullptr || body->IsKinematic(); }
+  [[nodiscard]] bool FollowsTransform() const {
+    return body == nullptr || body->IsKinematic() || frozen;
+  }
   // The simulated body when it is a dynamic one, as built (settings may have changed since).
   [[nodiscard]] btRigidBody* Dynamic() const {
     btRigidBody* rigid = Rigid();
@@ -224,6 +238,24 @@ class PhysicsWorld::Impl {
     // What the transform made of it, so that the next Sync sees no move.
     entry.position = transform.Position();
     entry.rotation = transform.Rotation();
+  }
+
+  // A non-finite pose, speed or force would reach the object's transform and, through
+  // contacts, the bodies around it. The body stops where its transform last was.
+  void FreezeIfBroken(PhysicsEntry& entry) {
+    const btRigidBody* dynamic = entry.Dynamic();
+    if (dynamic == nullptr) return;
+    if (IsFinite(dynamic->getWorldTransform()) && IsFinite(dynamic->getLinearVelocity()) &&
+        IsFinite(dynamic->getAngularVelocity()) && IsFinite(dynamic->getTotalForce()) &&
+        IsFinite(dynamic->getTotalTorque())) {
+      return;
+    }
+    log::Warning(
+        "Physics: the rigid body of '{}' got a non-finite pose or velocity and was frozen at its "
+        "last finite pose",
+        entry.object->Name());
+    entry.frozen = true;
+    Rebuild(entry);
   }
 
   btDefaultCollisionConfiguration configuration;
@@ -400,7 +432,12 @@ int PhysicsWorld::Advance(double deltaSeconds) {
   SyncTransforms();
   if (steps == 0) return 0;
   for (int step = 0; step < steps; ++step) {
+    // Before as well as after: a non-finite impulse must not reach the bodies it touches.
+    for (const auto& entry : impl->entries)
+      impl->FreezeIfBroken(*entry);
     impl->dynamics.stepSimulation(static_cast<btScalar>(FixedStepAccumulator::kStep), 0);
+    for (const auto& entry : impl->entries)
+      impl->FreezeIfBroken(*entry);
     ++stepsTaken;
   }
   for (const auto& entry : impl->entries)
@@ -445,6 +482,7 @@ void PhysicsWorld::Add(RigidBody& body) {
   // A second body on one object is not simulated.
   if (entry.body != nullptr) return;
   entry.body = &body;
+  entry.frozen = false;
   impl->Rebuild(entry);
 }
 
@@ -452,6 +490,7 @@ void PhysicsWorld::Remove(RigidBody& body) {
   PhysicsEntry* entry = impl->Find(body.GetObject());
   if (entry == nullptr || entry->body != &body) return;
   entry->body = nullptr;
+  entry->frozen = false;
   impl->Rebuild(*entry);
 }
 
@@ -533,8 +572,14 @@ void PhysicsWorld::AddForceAtPosition(RigidBody& body, const glm::vec3& force,
 bool PhysicsWorld::IsSleeping(const RigidBody& body) const {
   const PhysicsEntry* entry = impl->Find(body.GetObject());
   if (entry == nullptr || entry->body != &body) return false;
+  if (entry->frozen) return true;
   const btRigidBody* dynamic = entry->Dynamic();
   return dynamic != nullptr && !dynamic->isActive();
+}
+
+bool PhysicsWorld::IsFrozen(const RigidBody& body) const {
+  const PhysicsEntry* entry = impl->Find(body.GetObject());
+  return entry != nullptr && entry->body == &body && entry->frozen;
 }
 
 }  // namespace engine

@@ -77,6 +77,7 @@ class PhysicsWorld {
   void AddForceAtPosition(RigidBody& body, const glm::vec3& force, const glm::vec3& position,
                           ForceMode mode);
   [[nodiscard]] bool IsSleeping(const RigidBody& body) const;
+  [[nodiscard]] bool IsFrozen(const RigidBody& body) const;
 
  private:
   // Bullet and the per-object entries, kept out of this header.

@@ -80,6 +80,10 @@ bool RigidBody::IsSleeping() const {
   return physics != nullptr && physics->IsSleeping(*this);
 }
 
+bool RigidBody::IsFrozen() const {
+  return physics != nullptr && physics->IsFrozen(*this);
+}
+
 void RigidBody::OnEnable() {
   physics = &PhysicsWorld::Of(GetWorld());
   physics->Add(*this);

@@ -51,14 +51,14 @@ class RigidBody : public Component {
   [[nodiscard]] float AngularDrag() const { return angularDrag; }
   void SetAngularDrag(float value);
 
-  // World space, metres per second and radians per second. Zero for kinematic bodies; setting
-  // them on a kinematic body does nothing.
+  // World space, metres per second and radians per second. Zero for kinematic and frozen
+  // bodies; setting them on a kinematic body does nothing.
   [[nodiscard]] glm::vec3 Velocity() const;
   void SetVelocity(const glm::vec3& value);
   [[nodiscard]] glm::vec3 AngularVelocity() const;
   void SetAngularVelocity(const glm::vec3& value);
 
-  // World space. Ignored by kinematic bodies, and by disabled ones.
+  // World space. Ignored by kinematic and frozen bodies, and by disabled ones.
   void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
   // At a world point: off the centre it also spins the body.
   void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
@@ -66,6 +66,9 @@ class RigidBody : public Component {
 
   // Resting bodies stop being simulated until something touches or pushes them.
   [[nodiscard]] bool IsSleeping() const;
+  // The simulation gave this body a non-finite pose; it was stopped at its last finite one and
+  // stays there until the component is enabled anew.
+  [[nodiscard]] bool IsFrozen() const;
 
  protected:
   void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/scene/component.h"
 #include "support/case_name.h"
 #include "support/glm_expect.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -26,6 +28,10 @@ using support::BoxDef;
 using support::ExpectNear;
 
 constexpr float kStep = static_cast<float>(engine::FixedStepAccumulator::kStep);
+
+bool IsFinite(const glm::vec3& value) {
+  return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+}
 
 class RigidBodyTest : public support::PhysicsFixture {
  protected:
@@ -184,6 +190,70 @@ TEST(RigidBodyDeterminism, TheSameRunTwiceEndsInBitIdenticalPoses) {
   ASSERT_EQ(first.size(), second.size());
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size()), 0);
 }
+
+struct BreakCase {
+  const char* name;
+  void (*breakBody)(RigidBody& body);
+};
+
+const BreakCase kBreakCases[] = {
+    {"AHugeImpulseOnALightBody",
+     [](RigidBody& body) {
+       body.SetMass(0.001f);
+       body.AddForce({0, std::numeric_limits<float>::max(), 0}, ForceMode::Impulse);
+     }},
+    {"AnInfiniteForce",
+     [](RigidBody& body) {
+       body.AddForce({std::numeric_limits<float>::infinity(), 0, 0}, ForceMode::Force);
+     }},
+    {"AVelocityThatIsNotANumber",
+     [](RigidBody& body) {
+       body.SetVelocity({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+     }},
+};
+
+class RigidBodyBreakTest : public RigidBodyTest, public testing::WithParamInterface<BreakCase> {};
+
+TEST_P(RigidBodyBreakTest, ABodyGoneNonFiniteIsFrozenAtItsLastFinitePoseAndNothingElseIsHurt) {
+  AddGround();
+  RigidBody& victim = AddBody("Victim", {.position = {0, 0.5f, 0}});
+  RigidBody& neighbour = AddBody("Neighbour", {.position = {1, 0.5f, 0}});
+  RigidBody& faller = AddBody("Faller", {.position = {6, 20, 0}});
+  headless.RunFrames(10);
+  const glm::vec3 lastPosition = victim.GetObject().GetTransform().Position();
+  const glm::quat lastRotation = victim.GetObject().GetTransform().Rotation();
+  const float fallerHeight = faller.GetObject().GetTransform().Position().y;
+  support::LogCapture log;
+
+  GetParam().breakBody(victim);
+  headless.RunFrames(5);
+
+  EXPECT_EQ(victim.GetObject().GetTransform().Position(), lastPosition);
+  EXPECT_EQ(victim.GetObject().GetTransform().Rotation(), lastRotation);
+  EXPECT_TRUE(victim.IsFrozen());
+  EXPECT_TRUE(victim.IsSleeping());
+  ExpectNear(victim.Velocity(), {0, 0, 0});
+  EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+            std::vector<std::string>{"Physics: the rigid body of 'Victim' got a non-finite pose "
+                                     "or velocity and was frozen at its last finite pose"});
+  // Still there to be hit and leaned on, where it stopped.
+  EXPECT_EQ(Physics().Raycast({{0, 10, 0}, {0, -1, 0}}, 100)->object.Get(), &victim.GetObject());
+  EXPECT_TRUE(IsFinite(neighbour.GetObject().GetTransform().Position()));
+  EXPECT_FALSE(neighbour.IsFrozen());
+  EXPECT_LT(faller.GetObject().GetTransform().Position().y, fallerHeight);
+  EXPECT_TRUE(IsFinite(faller.Velocity()));
+
+  // Enabled anew, the body is simulated again from where it stopped.
+  victim.SetEnabled(false);
+  victim.SetEnabled(true);
+  EXPECT_FALSE(victim.IsFrozen());
+  victim.AddForce({0, 3, 0}, ForceMode::VelocityChange);
+  headless.RunFrames(2);
+  EXPECT_GT(victim.GetObject().GetTransform().Position().y, lastPosition.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RigidBodyBreakTest, testing::ValuesIn(kBreakCases),
+                         support::CaseName());
 
 // Records its object's height in Update and in LateUpdate.
 class HeightProbe : public engine::Component {
