@@ -170,6 +170,8 @@ class PhysicsWorld::Impl {
       still->setWorldTransform(pose);
       still->setInterpolationWorldTransform(pose);
       still->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+      // As Bullet does for its own static bodies: never active, so the world leaves it alone.
+      still->setActivationState(ISLAND_SLEEPING);
       still->setUserPointer(&entry);
       entry.collisionObject = std::move(still);
       dynamics.addCollisionObject(entry.collisionObject.get(), btBroadphaseProxy::StaticFilter,

@@ -313,6 +313,21 @@ TEST_F(RigidBodyTest, ADestroyedBodyLeavesTheSimulation) {
   EXPECT_EQ(Physics().Raycast({{0, 10, 0}, {0, -1, 0}}, 100)->object.Get(), &resting.GetObject());
 }
 
+TEST_F(RigidBodyTest, BodiesAsleepOnAColliderThatMovesOrGoesFall) {
+  Object& moved = AddBox("Moved", {.position = {0, 2, 0}, .size = {2, 0.2f, 2}});
+  Object& switchedOff = AddBox("SwitchedOff", {.position = {5, 2, 0}, .size = {2, 0.2f, 2}});
+  RigidBody& onMoved = AddBody("OnMoved", {.position = {0, 2.6f, 0}});
+  RigidBody& onSwitchedOff = AddBody("OnSwitchedOff", {.position = {5, 2.6f, 0}});
+  headless.RunFrames(300);
+  ASSERT_TRUE(onMoved.IsSleeping());
+  ASSERT_TRUE(onSwitchedOff.IsSleeping());
+  moved.GetTransform().SetPosition({0, 2, 10});
+  switchedOff.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+  headless.RunFrames(30);
+  EXPECT_LT(onMoved.GetObject().GetTransform().Position().y, 2.0f);
+  EXPECT_LT(onSwitchedOff.GetObject().GetTransform().Position().y, 2.0f);
+}
+
 TEST_F(RigidBodyTest, ABodySwitchedOffStopsAndItsColliderStays) {
   RigidBody& body = AddBody("Body", {.position = {0, 10, 0}});
   headless.RunFrames(10);
