@@ -102,6 +102,8 @@ struct BareScene {
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
     info.m_startWorldTransform.setOrigin(btVector3(position.x, position.y, position.z));
+    // RigidBody's default angular drag, so that both worlds simulate the same motion.
+    info.m_angularDamping = 0.05f;
     auto body = std::make_unique<btRigidBody>(info);
     dynamics.addRigidBody(body.get());
     objects.push_back(std::move(body));
