@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
@@ -42,6 +44,48 @@ class StillWallClock final : public engine::IWallClock {
     signal.wait(lock, ready);
     return true;
   }
+};
+
+// The manual clock, held: a wait blocks until Open(), then runs its course at once. A delay made
+// before Open() is still pending when it is awaited, so its continuation runs on the timer thread.
+class HeldWallClock final : public engine::IWallClock {
+ public:
+  [[nodiscard]] engine::MonotonicTime Now() const override { return manual.Now(); }
+  [[nodiscard]] engine::UtcTime UtcNow() const override { return manual.UtcNow(); }
+  bool WaitUntil(std::condition_variable& signal, std::unique_lock<std::mutex>& lock,
+                 engine::MonotonicTime deadline, const std::function<bool()>& ready) override {
+    if (ready()) return true;
+    lock.unlock();
+    {
+      std::unique_lock held(mutex);
+      opened.wait(held, [this] { return isOpen; });
+    }
+    lock.lock();
+    return manual.WaitUntil(signal, lock, deadline, ready);
+  }
+
+  void Open() {
+    {
+      std::lock_guard held(mutex);
+      isOpen = true;
+    }
+    opened.notify_all();
+  }
+
+ private:
+  support::ManualWallClock manual;
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool isOpen = false;
+};
+
+// A runtime on the held clock. Held until the task is made: a delay that ended first would be
+// no wait at all, and the body would run inline on the thread that made the task.
+struct HeldClockRuntime {
+  HeldWallClock clock;
+  engine::Engine engine{clock};
+  support::ManualExecutor workers;
+  std::optional<engine::AsyncRuntime::Scope> runtime{std::in_place, engine, workers};
 };
 
 // A runtime whose wall-clock delays only end by cancellation or shutdown.
@@ -269,8 +313,8 @@ TEST_F(StillClockTest, ShutdownEndsPendingDelays) {
 }
 
 TEST(AsyncRuntimeTest, DelayOffTheMainThreadContinuesOnTheTimerThreadAtTheWallDeadline) {
-  support::HeadlessEngine headless;
-  const engine::MonotonicTime start = headless.wallClock.Now();
+  HeldClockRuntime held;
+  const engine::MonotonicTime start = held.clock.Now();
   std::promise<std::thread::id> resumedOn;
   Task<void> task;
   std::thread::id caller;
@@ -278,25 +322,28 @@ TEST(AsyncRuntimeTest, DelayOffTheMainThreadContinuesOnTheTimerThreadAtTheWallDe
     caller = std::this_thread::get_id();
     task = ReportAfterDelay(2.0, resumedOn);
   });
+  held.clock.Open();
 
   const std::thread::id timerThread = resumedOn.get_future().get();
 
   EXPECT_NE(timerThread, caller);
   EXPECT_NE(timerThread, std::this_thread::get_id());
   // The manual clock jumps to the deadline it is waited on.
-  EXPECT_EQ(headless.wallClock.Now() - start, 2s);
+  EXPECT_EQ(held.clock.Now() - start, 2s);
 }
 
 TEST(AsyncRuntimeTest, ShutdownDoesNotWaitForATimerThreadStuckInAContinuation) {
-  support::HeadlessEngine headless;
+  // Run inline, the body would block the helper thread, which the join waits on for good.
+  HeldClockRuntime held;
   std::promise<void> entered;
   std::promise<void> release;
   std::promise<void> left;
   Task<void> task;
   OnAnotherThread([&] { task = BlockAfterDelay(entered, release.get_future().share(), left); });
+  held.clock.Open();
   entered.get_future().wait();
 
-  headless.asyncRuntime.reset();
+  held.runtime.reset();
 
   release.set_value();
   left.get_future().wait();
