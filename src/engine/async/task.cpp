@@ -1,8 +1,34 @@
 #include "engine/async/task.h"
 
+#include "engine/log/log.h"
+#include "engine/log/logged_call.h"
+
 namespace engine {
 
 namespace detail {
+
+namespace {
+
+bool IsCancellation(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const TaskCancelledError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void ReportUnobservedFailure(const std::exception_ptr& failure) noexcept {
+  if (IsCancellation(failure)) return;
+  try {
+    log::Error("Unobserved failure in a task: {}", DescribeException(failure));
+  } catch (...) {
+    // Called from a destructor: a log line that cannot be made is dropped.
+  }
+}
 
 static_assert(alignof(TaskWaiter) > 2, "waiter addresses keep the two flag bits free");
 

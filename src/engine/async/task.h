@@ -5,7 +5,8 @@
 // (or rethrows its exception); awaiting a completed task does not suspend. The continuation
 // resumes where the awaiter was: posted to the main-thread queue when the awaiting coroutine was
 // on the main thread, otherwise on the thread that completes the task. A task dropped before it
-// completes lets go of its frame, which frees itself when it completes.
+// completes lets go of its frame, which frees itself when it completes. A failure that nobody
+// awaited or asked the result of is logged when the frame goes.
 //
 // The hand-off between the awaiting and completing sides is one atomic word and a bool
 // await_suspend, never symmetric transfer: g++ 12 at -O0 and under ASan does not turn symmetric
@@ -97,8 +98,18 @@ class ResumePoint {
 inline constexpr const char* kDroppedTaskMessage =
     "Task was dropped: the thread that was to resume it is gone";
 
+// Logs "Unobserved failure in a task: <what>" for a failure nobody took from its task. A
+// cancellation is not a failure: shutdown ends many tasks that way and nobody needs to hear it.
+void ReportUnobservedFailure(const std::exception_ptr& failure) noexcept;
+
 class TaskPromiseBase {
  public:
+  // The frame goes once both its owner and its body are done with it, so a failure still here
+  // unread was never seen by anyone.
+  ~TaskPromiseBase() {
+    if (exception && !observed) ReportUnobservedFailure(exception);
+  }
+
   struct FinalAwaiter {
     [[nodiscard]] bool await_ready() const noexcept { return false; }
     template <typename Promise>
@@ -117,7 +128,9 @@ class TaskPromiseBase {
   TaskState state;
 
  protected:
-  void RethrowIfFailed() const {
+  // Awaiting the task and asking for its result both end here: either way the failure is seen.
+  void RethrowIfFailed() {
+    observed = true;
     if (exception) std::rethrow_exception(exception);
   }
   // The coroutine is suspended mid-body for good: it completes with TaskCancelledError and
@@ -128,6 +141,7 @@ class TaskPromiseBase {
   }
 
   std::exception_ptr exception;
+  bool observed = false;
 };
 
 template <typename T>
@@ -159,7 +173,7 @@ class TaskPromise<void> final : public TaskPromiseBase {
  public:
   Task<void> get_return_object() noexcept;
   void return_void() const noexcept {}
-  void Result() const { RethrowIfFailed(); }
+  void Result() { RethrowIfFailed(); }
 
   static void Abandon(std::coroutine_handle<> handle) noexcept {
     std::coroutine_handle<TaskPromise>::from_address(handle.address())

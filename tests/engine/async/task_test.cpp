@@ -1,7 +1,9 @@
 #include "engine/async/task.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -11,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/async/task_completion.h"
+#include "support/case_name.h"
 #include "support/headless_engine.h"
+#include "support/log_capture.h"
 #include "support/set_on_exit.h"
 
 namespace {
@@ -70,6 +74,76 @@ Task<void> AwaitEmpty() {
   Task<int> empty;
   co_await empty;
 }
+
+Task<void> ThrowNonStandard() {
+  throw 7;
+  co_return;
+}
+
+Task<void> CatchFailure(Task<int>& task) {
+  try {
+    co_await task;
+  } catch (const std::runtime_error&) {
+  }
+}
+
+struct UnobservedCase {
+  const char* name;
+  // Makes tasks and lets go of them.
+  std::function<void()> drop;
+  std::vector<std::string> errors;
+
+  friend void PrintTo(const UnobservedCase& testCase, std::ostream* out) { *out << testCase.name; }
+};
+
+const UnobservedCase kUnobservedCases[] = {
+    {"DroppedAfterFailing",
+     [] { const Task<int> failed = Fail("no level"); },
+     {"Unobserved failure in a task: no level"}},
+    {"DroppedBeforeFailing",
+     [] {
+       TaskCompletion<int> completion;
+       { const Task<int> dropped = completion.GetTask(); }
+       completion.SetException(std::make_exception_ptr(std::runtime_error("fetch failed")));
+     },
+     {"Unobserved failure in a task: fetch failed"}},
+    {"NotAStandardException",
+     [] { const Task<void> failed = ThrowNonStandard(); },
+     {"Unobserved failure in a task: an exception that is not a std::exception"}},
+    {"ResultAskedFor",
+     [] {
+       Task<int> failed = Fail("seen");
+       EXPECT_THROW((void)failed.Result(), std::runtime_error);
+     },
+     {}},
+    {"Awaited",
+     [] {
+       Task<int> failed = Fail("caught");
+       const Task<void> catcher = CatchFailure(failed);
+     },
+     {}},
+    {"Cancelled",
+     [] {
+       TaskCompletion<int> completion;
+       const Task<int> dropped = completion.GetTask();
+     },
+     {}},
+    {"Succeeded", [] { const Task<int> done = engine::CompletedTask(1); }, {}},
+};
+
+class UnobservedFailureTest : public testing::TestWithParam<UnobservedCase> {};
+
+TEST_P(UnobservedFailureTest, IsLoggedOnlyWhenNobodySawIt) {
+  const support::LogCapture capture;
+
+  GetParam().drop();
+
+  EXPECT_EQ(capture.Texts(engine::LogLevel::Error), GetParam().errors);
+  EXPECT_TRUE(capture.Texts(engine::LogLevel::Warning).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, UnobservedFailureTest, testing::ValuesIn(kUnobservedCases),
+                         support::CaseName());
 
 TEST(TaskTest, RunsAtOnceUpToItsFirstSuspension) {
   support::HeadlessEngine headless;
