@@ -31,7 +31,7 @@ class AsyncTools {
  public:
   // What co_await Wait(seconds) does: on the main thread, zero or less goes to the next frame;
   // otherwise a delay of the whole milliseconds (clamped), continuing on the caller's main
-  // thread or, off it, on the delay's thread. Off the main thread a wait of no milliseconds
+  // thread or, off it, on the thread pool. Off the main thread a wait of no milliseconds
   // continues at once.
   class WaitAwaiter {
    public:

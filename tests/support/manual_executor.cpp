@@ -5,8 +5,11 @@
 namespace support {
 
 void ManualExecutor::Post(std::function<void()> task) {
-  std::lock_guard lock(mutex);
-  tasks.push_back(std::move(task));
+  {
+    std::lock_guard lock(mutex);
+    tasks.push_back(std::move(task));
+  }
+  posted.notify_all();
 }
 
 bool ManualExecutor::RunOne() {
@@ -31,6 +34,11 @@ std::size_t ManualExecutor::RunAll() {
 std::size_t ManualExecutor::Pending() const {
   std::lock_guard lock(mutex);
   return tasks.size();
+}
+
+bool ManualExecutor::WaitForTask(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex);
+  return posted.wait_for(lock, limit, [this] { return !tasks.empty(); });
 }
 
 }  // namespace support

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -19,9 +21,13 @@ class ManualExecutor final : public engine::IExecutor {
   // Runs until empty, including tasks the tasks post. Returns how many ran.
   std::size_t RunAll();
   [[nodiscard]] std::size_t Pending() const;
+  // Blocks until a task is pending, for tasks posted from other threads. False when none came
+  // within `limit`, which only keeps a broken test from hanging.
+  [[nodiscard]] bool WaitForTask(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
  private:
   mutable std::mutex mutex;
+  std::condition_variable posted;
   std::deque<std::function<void()>> tasks;
 };
 

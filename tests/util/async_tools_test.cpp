@@ -79,6 +79,11 @@ Task<T> Awaited(Task<T> task) {
   co_return co_await task;
 }
 
+Task<std::thread::id> ThreadAfterDownload(std::string address) {
+  co_await AsyncTools::DownloadAsStringAsync(std::move(address));
+  co_return std::this_thread::get_id();
+}
+
 Task<void> RecordAfterOperation(std::shared_ptr<engine::SceneOperation> operation,
                                 const engine::Engine& engine, Frames& frames) {
   co_await AsyncTools::Wait(std::move(operation));
@@ -189,17 +194,21 @@ TEST_F(AsyncToolsTest, WaitOfNoTimeOffTheMainThreadContinuesAtOnce) {
   }
 }
 
-// The manual wall clock lets the delay end at once, so the continuation runs on the delay's
-// thread or, when the delay ended before the caller suspended, straight on the caller's.
-TEST_F(AsyncToolsTest, WaitOffTheMainThreadContinuesOffItAtTheWallDeadline) {
+// The manual wall clock lets the delay end at once; the continuation then waits for the pool.
+TEST_F(AsyncToolsTest, WaitOffTheMainThreadContinuesOnThePoolAtTheWallDeadline) {
   const engine::MonotonicTime start = headless.wallClock.Now();
   std::promise<std::thread::id> resumedOn;
   Task<void> waiting;
   OnAnotherThread([&] { waiting = ReportAfterWait(1.5f, resumedOn); });
 
-  const std::thread::id delayThread = resumedOn.get_future().get();
+  ASSERT_TRUE(headless.workers.WaitForTask());
+  std::thread::id pool;
+  OnAnotherThread([&] {
+    pool = std::this_thread::get_id();
+    headless.workers.RunAll();
+  });
 
-  EXPECT_NE(delayThread, std::this_thread::get_id());
+  EXPECT_EQ(resumedOn.get_future().get(), pool);
   EXPECT_EQ(headless.wallClock.Now() - start, 1500ms);
 }
 
@@ -209,6 +218,8 @@ TEST_F(AsyncToolsTest, HugeWaitIsClampedToTheLongestDelay) {
   Task<void> waiting;
   OnAnotherThread([&] { waiting = ReportAfterWait(std::numeric_limits<float>::max(), resumedOn); });
 
+  ASSERT_TRUE(headless.workers.WaitForTask());
+  headless.workers.RunAll();
   resumedOn.get_future().get();
 
   EXPECT_EQ(headless.wallClock.Now() - start, engine::kLongestDelay);
@@ -363,6 +374,26 @@ TEST_F(AsyncToolsOutsideWorkTest, FailedAndCancelledDownloadsThrow) {
   EXPECT_THAT([&] { (void)cancelled.Result(); },
               ThrowsMessage<engine::TaskCancelledError>(
                   StrEq("Download of http://127.0.0.1/config was cancelled")));
+}
+
+TEST_F(AsyncToolsOutsideWorkTest, DownloadAwaitedOffTheMainThreadContinuesOnThePool) {
+  // Held, so that the download is still running when it is awaited.
+  server.Handle("GET", "/held", [this](const auto&, auto&) { server.Hold(); });
+  Task<std::thread::id> waiting;
+  OnAnotherThread([&] { waiting = ThreadAfterDownload(server.Url("/held")); });
+  ASSERT_TRUE(server.WaitUntilHeld(1));
+
+  server.Release();
+
+  ASSERT_TRUE(workers.WaitForTask());
+  EXPECT_FALSE(waiting.IsCompleted());
+  std::thread::id pool;
+  OnAnotherThread([&] {
+    pool = std::this_thread::get_id();
+    workers.RunAll();
+  });
+  ASSERT_TRUE(waiting.IsCompleted());
+  EXPECT_EQ(waiting.Result(), pool);
 }
 
 TEST_F(AsyncToolsOutsideWorkTest, WaitsForAProcessToExit) {

@@ -21,6 +21,9 @@ std::mutex installedMutex;
 std::shared_ptr<AsyncRuntime> installed;
 // Read on every await: kept apart from the pointer so that no lock is taken for it.
 std::atomic<std::thread::id> installedMainThread;
+// Set while this thread runs a job posted through PostToThreadPool: a continuation that belongs
+// on the pool can then go on in place.
+thread_local bool runningPoolJob = false;
 
 std::exception_ptr Cancelled(const char* message) {
   return std::make_exception_ptr(TaskCancelledError(message));
@@ -59,6 +62,19 @@ void CancelMainThreadDelay(std::weak_ptr<AsyncRuntime> weakRuntime, TimerId time
     if (const auto live = weakRuntime.lock()) live->GetEngine().Timers().Cancel(timer);
   });
 }
+
+// Marks the thread as running a pool job while it lives; a manual executor may run jobs inside
+// jobs, so it puts back what was there.
+class PoolJobMark {
+ public:
+  PoolJobMark() : outer(std::exchange(runningPoolJob, true)) {}
+  ~PoolJobMark() { runningPoolJob = outer; }
+  PoolJobMark(const PoolJobMark&) = delete;
+  PoolJobMark& operator=(const PoolJobMark&) = delete;
+
+ private:
+  bool outer;
+};
 
 class ResumeHolder {
  public:
@@ -148,7 +164,12 @@ void AsyncRuntime::PostToThreadPool(std::function<void()> job) {
   // makes that drop, which may end a coroutine that posts again, happen after the lock.
   auto shared = std::make_shared<std::function<void()>>(std::move(job));
   std::lock_guard lock(mutex);
-  if (open) executor.Post([shared] { (*shared)(); });
+  if (open) {
+    executor.Post([shared] {
+      const PoolJobMark mark;
+      (*shared)();
+    });
+  }
   // Unlocked before `shared` goes: it is declared first.
 }
 
@@ -194,11 +215,17 @@ Task<void> AsyncRuntime::WallClockDelay(std::chrono::milliseconds delay, std::st
     // Before the timer can fire: the callback releases it.
     state->token =
         engine.OutsideWork().Begin(fmt::format("Delay of {} ms", delay.count()), deadline);
-    id = wallTimer->Schedule(deadline, [state] {
-      // Released after the continuation ran: what it posts to the main thread is then there
-      // before a headless run stops waiting.
-      state->completion.SetResult();
-      state->token.Release();
+    id = wallTimer->Schedule(deadline, [weakRuntime = weak_from_this(), state] {
+      // Completed on the pool, never here: a continuation that took its time would hold back
+      // every timer after it. Gone with the runtime, the delay ends as shut down.
+      const auto runtime = weakRuntime.lock();
+      if (!runtime) return;
+      runtime->PostToThreadPool([state] {
+        // Released after the continuation ran: what it posts to the main thread is then there
+        // before a headless run stops waiting.
+        state->completion.SetResult();
+        state->token.Release();
+      });
     });
   }
   if (stop.stop_possible()) {
@@ -377,17 +404,23 @@ void ResumeOnThreadPool(std::coroutine_handle<> handle, AbandonFunction abandon)
 void ResumePoint::Capture(std::coroutine_handle<> awaiting, AbandonFunction onAbandon) {
   handle = awaiting;
   abandon = onAbandon;
-  if (IsMainThread()) mainThread = AsyncRuntime::Current();
+  runtime = AsyncRuntime::Current();
+  onMainThread = IsMainThread();
 }
 
 void ResumePoint::Resume() noexcept {
   // Copied out first: resuming frees the awaiter this lives in.
   const std::coroutine_handle<> awaiting = handle;
-  if (auto runtime = std::move(mainThread)) {
-    runtime->PostToMainThread(ResumeJob(awaiting, abandon));
+  const std::shared_ptr<AsyncRuntime> target = std::move(runtime);
+  if (!target || (!onMainThread && runningPoolJob)) {
+    awaiting.resume();
     return;
   }
-  awaiting.resume();
+  if (onMainThread) {
+    target->PostToMainThread(ResumeJob(awaiting, abandon));
+  } else {
+    target->PostToThreadPool(ResumeJob(awaiting, abandon));
+  }
 }
 
 }  // namespace detail

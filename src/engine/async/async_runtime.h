@@ -151,9 +151,10 @@ inline constexpr std::chrono::milliseconds kLongestDelay{2'147'483'647};
 
 // Completes after `seconds`. On the main thread it runs on the engine clock's real-time timers
 // (headless runs stay deterministic) and a stop request ends it at once. Off the main thread it
-// runs on the wall clock, on a timer thread, holding a pending outside-work token until it is
-// due, so that a headless run waits for it; a stop request or shutdown ends it at once. A
-// cancelled delay fails with TaskCancelledError.
+// runs on the wall clock: a timer thread hands it to the thread pool when it is due, and it
+// holds a pending outside-work token until its continuation there has run, so that a headless
+// run waits for it; a stop request or shutdown ends it at once. A cancelled delay fails with
+// TaskCancelledError.
 Task<void> Delay(double seconds, std::stop_token stop = {});
 
 // Completes when every task has; then rethrows the first failure in the list's order, if any.

@@ -4,7 +4,9 @@
 // eager (it runs at once up to its first suspension) and move-only. Awaiting it takes its result
 // (or rethrows its exception); awaiting a completed task does not suspend. The continuation
 // resumes where the awaiter was: posted to the main-thread queue when the awaiting coroutine was
-// on the main thread, otherwise on the thread that completes the task. A task dropped before it
+// on the main thread, otherwise on the thread pool. Off the main thread it runs in place when the
+// task completes inside a pool job, and is posted to the pool from any other thread (a timer, a
+// download, the main thread), so that no such thread is held up by it. A task dropped before it
 // completes lets go of its frame, which frees itself when it completes. A failure that nobody
 // awaited or asked the result of is logged when the frame goes.
 //
@@ -83,7 +85,8 @@ constexpr AbandonFunction AbandonFor() {
 }
 
 // Resumes a suspended coroutine where it suspended: through the main-thread queue when it was
-// on the main thread, otherwise in place, on whichever thread calls Resume.
+// on the main thread, otherwise on the thread pool (in place when Resume is called from a pool
+// job). With no runtime installed when it suspended, in place on whichever thread calls Resume.
 class ResumePoint {
  public:
   void Capture(std::coroutine_handle<> handle, AbandonFunction abandon);
@@ -92,7 +95,8 @@ class ResumePoint {
  private:
   std::coroutine_handle<> handle;
   AbandonFunction abandon = nullptr;
-  std::shared_ptr<AsyncRuntime> mainThread;
+  std::shared_ptr<AsyncRuntime> runtime;
+  bool onMainThread = false;
 };
 
 inline constexpr const char* kDroppedTaskMessage =

@@ -46,48 +46,6 @@ class StillWallClock final : public engine::IWallClock {
   }
 };
 
-// The manual clock, held: a wait blocks until Open(), then runs its course at once. A delay made
-// before Open() is still pending when it is awaited, so its continuation runs on the timer thread.
-class HeldWallClock final : public engine::IWallClock {
- public:
-  [[nodiscard]] engine::MonotonicTime Now() const override { return manual.Now(); }
-  [[nodiscard]] engine::UtcTime UtcNow() const override { return manual.UtcNow(); }
-  bool WaitUntil(std::condition_variable& signal, std::unique_lock<std::mutex>& lock,
-                 engine::MonotonicTime deadline, const std::function<bool()>& ready) override {
-    if (ready()) return true;
-    lock.unlock();
-    {
-      std::unique_lock held(mutex);
-      opened.wait(held, [this] { return isOpen; });
-    }
-    lock.lock();
-    return manual.WaitUntil(signal, lock, deadline, ready);
-  }
-
-  void Open() {
-    {
-      std::lock_guard held(mutex);
-      isOpen = true;
-    }
-    opened.notify_all();
-  }
-
- private:
-  support::ManualWallClock manual;
-  std::mutex mutex;
-  std::condition_variable opened;
-  bool isOpen = false;
-};
-
-// A runtime on the held clock. Held until the task is made: a delay that ended first would be
-// no wait at all, and the body would run inline on the thread that made the task.
-struct HeldClockRuntime {
-  HeldWallClock clock;
-  engine::Engine engine{clock};
-  support::ManualExecutor workers;
-  std::optional<engine::AsyncRuntime::Scope> runtime{std::in_place, engine, workers};
-};
-
 // A runtime whose wall-clock delays only end by cancellation or shutdown.
 class StillClockTest : public testing::Test {
  protected:
@@ -132,12 +90,10 @@ Task<void> ReportAfterDelay(double seconds, std::promise<std::thread::id>& resum
   resumedOn.set_value(std::this_thread::get_id());
 }
 
-Task<void> BlockAfterDelay(std::promise<void>& entered, std::shared_future<void> release,
-                           std::promise<void>& left) {
+Task<void> BlockAfterDelay(std::promise<void>& entered, std::shared_future<void> release) {
   co_await engine::Delay(1.0);
   entered.set_value();
   release.wait();
-  left.set_value();
 }
 
 Task<void> Append(Task<int>& task, std::vector<int>& journal) {
@@ -312,41 +268,53 @@ TEST_F(StillClockTest, ShutdownEndsPendingDelays) {
   EXPECT_FALSE(mainThreadDelay.IsCompleted());
 }
 
-TEST(AsyncRuntimeTest, DelayOffTheMainThreadContinuesOnTheTimerThreadAtTheWallDeadline) {
-  HeldClockRuntime held;
-  const engine::MonotonicTime start = held.clock.Now();
+TEST(AsyncRuntimeTest, DelayOffTheMainThreadContinuesOnThePoolAtTheWallDeadline) {
+  support::HeadlessEngine headless;
+  const engine::MonotonicTime start = headless.wallClock.Now();
   std::promise<std::thread::id> resumedOn;
   Task<void> task;
-  std::thread::id caller;
+  OnAnotherThread([&] { task = ReportAfterDelay(2.0, resumedOn); });
+
+  // Due, the delay is only handed to the pool; a headless run still waits for its continuation.
+  ASSERT_TRUE(headless.workers.WaitForTask());
+  EXPECT_FALSE(task.IsCompleted());
+  EXPECT_EQ(headless.engine.OutsideWork().Pending(), 1u);
+  std::thread::id pool;
   OnAnotherThread([&] {
-    caller = std::this_thread::get_id();
-    task = ReportAfterDelay(2.0, resumedOn);
+    pool = std::this_thread::get_id();
+    headless.workers.RunAll();
   });
-  held.clock.Open();
 
-  const std::thread::id timerThread = resumedOn.get_future().get();
-
-  EXPECT_NE(timerThread, caller);
-  EXPECT_NE(timerThread, std::this_thread::get_id());
+  EXPECT_EQ(resumedOn.get_future().get(), pool);
+  EXPECT_TRUE(task.IsCompleted());
+  EXPECT_EQ(headless.engine.OutsideWork().Pending(), 0u);
   // The manual clock jumps to the deadline it is waited on.
-  EXPECT_EQ(held.clock.Now() - start, 2s);
+  EXPECT_EQ(headless.wallClock.Now() - start, 2s);
 }
 
-TEST(AsyncRuntimeTest, ShutdownDoesNotWaitForATimerThreadStuckInAContinuation) {
-  // Run inline, the body would block the helper thread, which the join waits on for good.
-  HeldClockRuntime held;
+TEST(AsyncRuntimeTest, AContinuationStuckOnThePoolHoldsUpNeitherTheNextTimerNorShutdown) {
+  support::HeadlessEngine headless;
   std::promise<void> entered;
   std::promise<void> release;
-  std::promise<void> left;
-  Task<void> task;
-  OnAnotherThread([&] { task = BlockAfterDelay(entered, release.get_future().share(), left); });
-  held.clock.Open();
+  Task<void> stuck;
+  Task<void> next;
+  OnAnotherThread([&] {
+    stuck = BlockAfterDelay(entered, release.get_future().share());
+    next = engine::Delay(2.0);
+  });
+  ASSERT_TRUE(headless.workers.WaitForTask());
+  // The earlier delay is first in the queue.
+  std::thread pool([&] { headless.workers.RunOne(); });
   entered.get_future().wait();
 
-  held.runtime.reset();
+  EXPECT_TRUE(headless.workers.WaitForTask());
+  headless.workers.RunOne();
+  EXPECT_TRUE(next.IsCompleted());
+  headless.asyncRuntime.reset();
 
   release.set_value();
-  left.get_future().wait();
+  pool.join();
+  EXPECT_TRUE(stuck.IsCompleted());
 }
 
 TEST(AsyncRuntimeTest, WorkComingBackAfterShutdownEndsItsTaskInsteadOfResuming) {

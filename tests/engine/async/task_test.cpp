@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/async/async_runtime.h"
 #include "engine/async/task_completion.h"
 #include "support/case_name.h"
 #include "support/headless_engine.h"
@@ -212,23 +213,57 @@ TEST(TaskTest, MainThreadContinuationsArePostedInCompletionOrder) {
   EXPECT_TRUE(awaitingSecond.IsCompleted());
 }
 
-TEST(TaskTest, ContinuationOffTheMainThreadResumesOnTheCompletingThread) {
+struct OffMainCompletionCase {
+  const char* name;
+  void (*complete)(TaskCompletion<int>& completion);
+
+  friend void PrintTo(const OffMainCompletionCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+  }
+};
+
+const OffMainCompletionCase kOffMainCompletionCases[] = {
+    // A timer, a download or a process reaper: its thread must not run the continuation.
+    {"OnAnotherThread",
+     [](TaskCompletion<int>& completion) {
+       std::thread([&completion] { completion.SetResult(7); }).join();
+     }},
+    {"OnTheMainThread", [](TaskCompletion<int>& completion) { completion.SetResult(7); }},
+    // Already on the pool: the continuation goes on in place.
+    {"InAPoolJob",
+     [](TaskCompletion<int>& completion) {
+       engine::AsyncRuntime::Current()->PostToThreadPool(
+           [completion]() mutable { completion.SetResult(7); });
+     }},
+};
+
+class OffMainContinuationTest : public testing::TestWithParam<OffMainCompletionCase> {};
+
+TEST_P(OffMainContinuationTest, ResumesOnThePool) {
   support::HeadlessEngine headless;
   TaskCompletion<int> completion;
   Task<int> task = completion.GetTask();
   Task<std::thread::id> awaiting;
   std::thread([&] { awaiting = ThreadAfter(task); }).join();
 
-  std::thread::id completer;
+  GetParam().complete(completion);
+  EXPECT_FALSE(awaiting.IsCompleted());
+
+  std::thread::id pool;
+  std::size_t ran = 0;
   std::thread([&] {
-    completer = std::this_thread::get_id();
-    completion.SetResult(7);
+    pool = std::this_thread::get_id();
+    ran = headless.workers.RunAll();
   }).join();
 
+  EXPECT_EQ(ran, 1u);
   ASSERT_TRUE(awaiting.IsCompleted());
-  EXPECT_EQ(awaiting.Result(), completer);
+  EXPECT_EQ(awaiting.Result(), pool);
   EXPECT_EQ(headless.engine.MainQueue().Pending(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Completions, OffMainContinuationTest,
+                         testing::ValuesIn(kOffMainCompletionCases), support::CaseName());
 
 TEST(TaskTest, TaskDroppedBeforeCompletingFinishesAndFreesItsFrame) {
   support::HeadlessEngine headless;
