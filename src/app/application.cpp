@@ -1,7 +1,5 @@
 #include "app/application.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -26,6 +24,7 @@
 #include "engine/loop/frame_runner.h"
 #include "engine/loop/wall_clock.h"
 #include "engine/physics/physics_components.h"
+#include "engine/os/stop_signals.h"
 #include "engine/random/random.h"
 #include "engine/render/engine_components.h"
 #include "engine/render/renderer.h"
@@ -46,14 +45,6 @@ namespace {
 
 constexpr int kFailure = 1;
 constexpr std::string_view kStartFailure = "twindle: The game could not start: ";
-
-std::atomic<bool> stopRequested = false;
-
-void OnStopSignal(int signal) {
-  stopRequested = true;
-  // A second Ctrl+C ends a run that does not stop by itself.
-  std::signal(signal, SIG_DFL);
-}
 
 // SDL_VIDEODRIVER names a driver on purpose (offscreen, say): then a window is possible too.
 bool HasDisplay() {
@@ -250,18 +241,17 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
         runtime.engine.RequestQuit();
       });
 
-  stopRequested = false;
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
+  // Ctrl+C ends the run after the frame, and wakes a headless wait on outside work at once.
+  std::optional<engine::StopSignals> stopSignals(std::in_place,
+                                                 [&runtime] { runtime.engine.MainQueue().Wake(); });
   engine::FrameRunner runner(
       runtime.engine, *runtime.engineClock,
       {.pacing = options.headless ? engine::FramePacing::None : engine::FramePacing::TargetRate,
        .waitOnOutsideWork = options.headless,
        .maxFrames = options.frames,
-       .stopRequested = &stopRequested});
+       .stopRequested = &stopSignals->Requested()});
   const std::int64_t frames = runner.Run();
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  stopSignals.reset();
 
   if (options.frames) {
     std::cout << fmt::format("frames {}, game time {:.3f} s", frames, runtime.engine.GetTime().time)

@@ -32,8 +32,12 @@ void FrameRunner::RunFrame() {
 
 bool FrameRunner::ShouldStop(std::int64_t framesRun) const {
   if (def.maxFrames && framesRun >= *def.maxFrames) return true;
-  if (def.stopRequested != nullptr && def.stopRequested->load()) return true;
+  if (StopRequested()) return true;
   return engine.QuitRequested();
+}
+
+bool FrameRunner::StopRequested() const {
+  return def.stopRequested != nullptr && def.stopRequested->load();
 }
 
 void FrameRunner::WaitOnOutsideWork() {
@@ -41,12 +45,12 @@ void FrameRunner::WaitOnOutsideWork() {
   if (engine.OutsideWork().Pending() == 0) return;
   IWallClock& wallClock = engine.WallClock();
   MainThreadQueue& queue = engine.MainQueue();
-  while (queue.Pending() == 0) {
+  // A stop request ends the wait at once, not at the deadline of the work it waits on.
+  while (queue.Pending() == 0 && !StopRequested()) {
     const auto next = engine.OutsideWork().NextToExpire(wallClock.Now());
     if (!next) return;
-    if (queue.WaitForPost(wallClock, next->deadline)) return;
+    if (queue.WaitForPost(wallClock, next->deadline, def.stopRequested)) return;
     log::Warning("Stopped waiting for {}: its deadline passed", next->what);
-    if (def.stopRequested != nullptr && def.stopRequested->load()) return;
   }
 }
 

@@ -23,7 +23,9 @@ struct FrameRunnerDef {
   // Block between frames while outside work is pending and nothing has posted back.
   bool waitOnOutsideWork = true;
   std::optional<std::int64_t> maxFrames;
-  // Set from a signal handler or another thread to end the run after the current frame.
+  // Set from a signal handler or another thread to end the run after the current frame. A wait
+  // on outside work ends at once when the setter then calls the engine's MainQueue().Wake()
+  // (StopSignals does both).
   const std::atomic<bool>* stopRequested = nullptr;
 };
 
@@ -38,6 +40,7 @@ class FrameRunner {
 
  private:
   [[nodiscard]] bool ShouldStop(std::int64_t framesRun) const;
+  [[nodiscard]] bool StopRequested() const;
   void WaitOnOutsideWork();
   void PaceFrame(MonotonicTime frameStart);
 

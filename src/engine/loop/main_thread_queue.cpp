@@ -28,9 +28,18 @@ std::size_t MainThreadQueue::RunPending() {
   return count;
 }
 
-bool MainThreadQueue::WaitForPost(IWallClock& clock, MonotonicTime deadline) {
+bool MainThreadQueue::WaitForPost(IWallClock& clock, MonotonicTime deadline,
+                                  const std::atomic<bool>* stop) {
   std::unique_lock lock(mutex);
-  return clock.WaitUntil(posted, lock, deadline, [this] { return !tasks.empty(); });
+  return clock.WaitUntil(posted, lock, deadline, [this, stop] {
+    return !tasks.empty() || (stop != nullptr && stop->load());
+  });
+}
+
+void MainThreadQueue::Wake() {
+  // Taken once so that a waiter between its check and its sleep cannot miss the notification.
+  { const std::lock_guard lock(mutex); }
+  posted.notify_all();
 }
 
 std::size_t MainThreadQueue::Pending() const {

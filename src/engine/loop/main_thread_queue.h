@@ -3,6 +3,7 @@
 // Tasks that any thread posts and the main thread runs, in the order they were posted, in
 // the frame's queue phase.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -22,9 +23,12 @@ class MainThreadQueue {
   // call. A task that throws is logged and the rest still run. Returns how many ran.
   std::size_t RunPending();
 
-  // Main thread: blocks until a task is pending or `deadline` passes on `clock`; true when a
-  // task is pending.
-  bool WaitForPost(IWallClock& clock, MonotonicTime deadline);
+  // Main thread: blocks until a task is pending, `stop` (when given) is set or `deadline` passes
+  // on `clock`; true when a task is pending or `stop` is set. Whoever sets `stop` calls Wake.
+  bool WaitForPost(IWallClock& clock, MonotonicTime deadline,
+                   const std::atomic<bool>* stop = nullptr);
+  // Any thread: a blocked WaitForPost looks at its stop flag again.
+  void Wake();
 
   [[nodiscard]] std::size_t Pending() const;
 

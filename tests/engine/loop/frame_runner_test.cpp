@@ -2,14 +2,21 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/async/thread_pool.h"
 #include "engine/loop/wall_clock.h"
+#include "engine/os/stop_signals.h"
 #include "support/case_name.h"
 #include "support/headless_engine.h"
 #include "support/log_capture.h"
@@ -17,6 +24,80 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// The machine's clock, telling when the main thread first blocks on it.
+class WatchedWallClock final : public engine::SystemWallClock {
+ public:
+  bool WaitUntil(std::condition_variable& signal, std::unique_lock<std::mutex>& lock,
+                 engine::MonotonicTime deadline, const std::function<bool()>& ready) override {
+    std::call_once(firstWait, [this] { waiting.set_value(); });
+    return SystemWallClock::WaitUntil(signal, lock, deadline, ready);
+  }
+
+  void AwaitFirstWait() { waiting.get_future().wait(); }
+
+ private:
+  std::once_flag firstWait;
+  std::promise<void> waiting;
+};
+
+// Posts an empty task to the queue after `limit` unless dismissed first: a wait that the test
+// means to end some other way cannot hang it.
+class WakeUpGuard {
+ public:
+  WakeUpGuard(engine::MainThreadQueue& queue, std::chrono::seconds limit)
+      : thread([this, &queue, limit] {
+          std::unique_lock lock(mutex);
+          if (changed.wait_for(lock, limit, [this] { return dismissed; })) return;
+          fired = true;
+          queue.Post([] {});
+        }) {}
+  ~WakeUpGuard() { (void)Dismiss(); }
+  WakeUpGuard(const WakeUpGuard&) = delete;
+  WakeUpGuard& operator=(const WakeUpGuard&) = delete;
+
+  // True when the guard had to end the wait.
+  [[nodiscard]] bool Dismiss() {
+    {
+      std::lock_guard lock(mutex);
+      dismissed = true;
+    }
+    changed.notify_all();
+    if (thread.joinable()) thread.join();
+    return fired;
+  }
+
+ private:
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool dismissed = false;
+  bool fired = false;
+  std::thread thread;
+};
+
+TEST(FrameRunnerTest, CtrlCEndsAHeadlessWaitOnOutsideWorkAtOnce) {
+  support::LogCapture capture;
+  WatchedWallClock wallClock;
+  engine::Engine engine(wallClock);
+  engine::VirtualEngineClock engineClock;
+  const engine::StopSignals stopSignals([&engine] { engine.MainQueue().Wake(); });
+  engine::FrameRunner runner(engine, engineClock, {.stopRequested = &stopSignals.Requested()});
+  // Only the signal can end this wait within the test.
+  const auto token = engine.OutsideWork().Begin("slow fetch", wallClock.Now() + 1h);
+  std::thread interrupter([&] {
+    wallClock.AwaitFirstWait();
+    std::raise(SIGINT);
+  });
+  WakeUpGuard guard(engine.MainQueue(), 30s);
+
+  const std::int64_t frames = runner.Run();
+
+  EXPECT_FALSE(guard.Dismiss());
+  interrupter.join();
+  EXPECT_EQ(frames, 1);
+  EXPECT_TRUE(token.IsPending());
+  EXPECT_TRUE(capture.Lines().empty());
+}
 
 TEST(FrameRunnerTest, HeadlessRunWaitsForAWorkerWithoutSpinningFrames) {
   engine::SystemWallClock wallClock;
