@@ -11,9 +11,12 @@
 //   co_await WaitUntil{predicate};       checked at once, then each frame
 //   co_await operation;                  a std::shared_ptr<SceneOperation>: until it is done
 //   co_await task;                       a Task<T>: until it completes; gives its result
+//   co_await awaited;                    anything with `bool IsWaitOver() const` (a tween):
+//                                        checked at once, then each frame, until it says so
 // Waits of zero or less seconds (NaN too) resume next frame. Awaiting a completed task or a
 // done operation, or a predicate that holds already, does not suspend.
 
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -43,6 +46,13 @@ struct WaitFrames {
 struct NextFrame {};
 struct WaitUntil {
   std::function<bool()> predicate;
+};
+
+// What a routine can wait on by asking it once per frame whether the wait is over. It is kept by
+// value in the routine's frame while the routine waits.
+template <typename T>
+concept PolledAwaitable = std::copy_constructible<T> && requires(const T& awaited) {
+  { awaited.IsWaitOver() } -> std::same_as<bool>;
 };
 
 namespace detail {
@@ -170,6 +180,20 @@ class RoutineTaskAwaiter final : public RoutineWait {
   Task<T>& task;
 };
 
+template <PolledAwaitable T>
+class PolledAwaiter final : public RoutineWait {
+ public:
+  explicit PolledAwaiter(T awaited) : awaited(std::move(awaited)) {}
+
+  [[nodiscard]] bool await_ready() const { return awaited.IsWaitOver(); }
+  void await_suspend(std::coroutine_handle<RoutinePromise> routine);
+  void await_resume() const noexcept {}
+  [[nodiscard]] bool IsReady(const Time&) override { return awaited.IsWaitOver(); }
+
+ private:
+  T awaited;
+};
+
 class RoutinePromise {
  public:
   Routine get_return_object() noexcept {
@@ -205,6 +229,11 @@ class RoutinePromise {
     return RoutineTaskAwaiter<T>(task);
   }
 
+  template <typename T>
+  requires PolledAwaitable<std::remove_cvref_t<T>> PolledAwaiter<std::remove_cvref_t<T>>
+  await_transform(T&& awaited)
+  const { return PolledAwaiter<std::remove_cvref_t<T>>(std::forward<T>(awaited)); }
+
   // The awaiters' side: suspends on `wait`, resuming no sooner than `extraFrames` frames after
   // the next one.
   void Suspend(RoutineWait& wait, std::int64_t extraFrames);
@@ -218,6 +247,11 @@ class RoutinePromise {
 
 template <typename T>
 void RoutineTaskAwaiter<T>::await_suspend(std::coroutine_handle<RoutinePromise> routine) {
+  routine.promise().Suspend(*this, 0);
+}
+
+template <PolledAwaitable T>
+void PolledAwaiter<T>::await_suspend(std::coroutine_handle<RoutinePromise> routine) {
   routine.promise().Suspend(*this, 0);
 }
 

@@ -111,6 +111,17 @@ Routine AwaitValue(engine::Task<int> task, const engine::Engine& engine,
   }
 }
 
+// Stands for anything a routine can poll, a tween say: the wait is over once the flag is up.
+struct Flag {
+  const bool* up;
+  [[nodiscard]] bool IsWaitOver() const { return *up; }
+};
+
+Routine AwaitFlag(Flag flag, const engine::Engine& engine, Frames& frames) {
+  co_await flag;
+  frames.push_back(engine.GetTime().frameCount);
+}
+
 // Starts `routine` from inside frame 0's Update phase.
 void StartInFirstUpdate(support::HeadlessEngine& headless, RoutineRunner& runner, Routine routine) {
   auto pending = std::make_shared<Routine>(std::move(routine));
@@ -290,6 +301,19 @@ TEST_F(RoutineRunnerTest, SceneOperationResumesTheRoutineOnceDone) {
   headless.RunFrames(4);
   // Done already: no wait at all.
   runner.Start(AwaitOperation(operation, headless.engine, frames));
+
+  EXPECT_EQ(frames, (Frames{2, 4}));
+}
+
+TEST_F(RoutineRunnerTest, PolledAwaitableResumesTheRoutineInTheFrameAfterItIsOver) {
+  bool up = false;
+  Frames frames;
+  runner.Start(AwaitFlag(Flag{&up}, headless.engine, frames));
+  headless.RunFrames(2);
+  up = true;
+  headless.RunFrames(2);
+  // Over already: no wait at all.
+  runner.Start(AwaitFlag(Flag{&up}, headless.engine, frames));
 
   EXPECT_EQ(frames, (Frames{2, 4}));
 }
