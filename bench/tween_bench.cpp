@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+// After <cstdint>: tweeny's headers use its types without including it.
 #include <tweeny/tweeny.h>
 
 #include "engine/loop/engine.h"
@@ -20,16 +21,18 @@ namespace {
 constexpr int kTweens = 10'000;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr std::int32_t kFrameMilliseconds = 16;
-// Long enough that no tween ends while it is measured.
+// Ours: long enough that no tween ends while it is measured. tweeny keeps durations as 16-bit
+// milliseconds; its tweens reach their end after 3,750 steps and then go on working out the
+// value there, which costs the same.
 constexpr double kTweenSeconds = 1.0e6;
-constexpr std::uint32_t kTweenMilliseconds = 1'000'000'000;
+constexpr std::uint16_t kTweenyMilliseconds = 60'000;
 
 // The eases both engines step, one per tween in turn.
 constexpr std::array kEases = {engine::Ease::OutQuad, engine::Ease::InOutSine,
                                engine::Ease::OutBack, engine::Ease::OutBounce};
 
 tweeny::tween<float> TweenyTween(std::size_t index) {
-  auto tween = tweeny::from(0.0f).to(1.0f).during(kTweenMilliseconds);
+  auto tween = tweeny::from(0.0f).to(1.0f).during(kTweenyMilliseconds);
   switch (kEases[index % kEases.size()]) {
     case engine::Ease::InOutSine: return tween.via(tweeny::easing::sinusoidalInOut);
     case engine::Ease::OutBack: return tween.via(tweeny::easing::backOut);

@@ -54,9 +54,10 @@ struct EaseSpec {
 };
 
 class TweenCore {
+ protected:
   // What every step reads comes first (here and in the public fields below), to share as few
   // cache lines as it can.
-  double playhead = 0.0;  // seconds from the start of the timeline
+  double playhead = 0.0;  // seconds from the start of the timeline; moved by Goto and Reset
   double loopDuration = 0.0;
   double loopsPerSecond = 0.0;  // a multiply in each step instead of a divide
 
@@ -92,7 +93,8 @@ class TweenCore {
   // Moves the playhead to `time` (clamped to the timeline): starts the tween once it passes the
   // delay, shows the value there, calls OnUpdate and, on reaching the end, OnComplete.
   void Goto(double time, Callbacks callbacks);
-  void Advance(double delta) { Goto(playhead + delta, Callbacks::Fire); }
+  // One frame's step of a tween that is not inside a sequence.
+  virtual void Advance(double delta) { Goto(playhead + delta, Callbacks::Fire); }
   // Back before the start, silently: what it changed shows its start again.
   void Reset();
   // Jumps to the end (of the current loop, for endless loops), calling what it passes.
@@ -184,6 +186,7 @@ class TweenCore {
   void ReachEnd(Callbacks callbacks);
   void ResolveWaiters();
 
+ protected:
   // Made when the first callback or wait comes: most tweens have none, and their steps then
   // touch fewer cache lines.
   struct TweenListeners {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
 #include <utility>
 
 #include "engine/scene/world.h"
@@ -19,8 +21,8 @@ void RequireFiniteDuration(double duration) {
   }
 }
 
-// Tweens live apart on the heap: fetching the ones a few steps ahead hides most of the wait for
-// memory when thousands play at once.
+// Fetching the tweens a few steps ahead hides most of the wait for memory when thousands play at
+// once.
 constexpr std::size_t kPrefetchAhead = 8;
 
 void Prefetch(const detail::TweenCore& tween) {
@@ -31,6 +33,34 @@ void Prefetch(const detail::TweenCore& tween) {
   __builtin_prefetch(bytes + 128);
 }
 
+// Memory from a pool it shares in: a tween's control block keeps the pool alive, so handles may
+// outlive the engine. The pool is synchronised because the last handle may go on any thread.
+template <typename T>
+class PoolAllocator {
+ public:
+  using value_type = T;
+
+  explicit PoolAllocator(std::shared_ptr<std::pmr::memory_resource> pool) : pool(std::move(pool)) {}
+  template <typename U>
+  PoolAllocator(const PoolAllocator<U>& other) : pool(other.Pool()) {}  // NOLINT: rebinding
+
+  [[nodiscard]] T* allocate(std::size_t count) {
+    return static_cast<T*>(pool->allocate(count * sizeof(T), alignof(T)));
+  }
+  void deallocate(T* pointer, std::size_t count) noexcept {
+    pool->deallocate(pointer, count * sizeof(T), alignof(T));
+  }
+
+  [[nodiscard]] const std::shared_ptr<std::pmr::memory_resource>& Pool() const { return pool; }
+  template <typename U>
+  bool operator==(const PoolAllocator<U>& other) const {
+    return pool == other.Pool();
+  }
+
+ private:
+  std::shared_ptr<std::pmr::memory_resource> pool;
+};
+
 // The world's engine lives in a world service, which needs a default constructor.
 struct WorldTweens {
   std::unique_ptr<TweenEngine> tweens;
@@ -39,7 +69,9 @@ struct WorldTweens {
 }  // namespace
 
 TweenEngine::TweenEngine(Engine& engine)
-    : engine(engine), hook(engine.AddPhaseHook(FramePhase::Tweens, [this] {
+    : engine(engine),
+      pool(std::make_shared<std::pmr::synchronized_pool_resource>()),
+      hook(engine.AddPhaseHook(FramePhase::Tweens, [this] {
         const Time& time = this->engine.GetTime();
         Update(time.deltaTime, time.unscaledDeltaTime);
       })) {}
@@ -47,6 +79,11 @@ TweenEngine::TweenEngine(Engine& engine)
 TweenEngine::~TweenEngine() {
   engine.RemovePhaseHook(hook);
   KillAll(KillMode::Stop);
+}
+
+template <typename Core, typename... Args>
+std::shared_ptr<Core> TweenEngine::Make(Args&&... args) {
+  return std::allocate_shared<Core>(PoolAllocator<Core>(pool), *this, std::forward<Args>(args)...);
 }
 
 template <TweenValue T>
@@ -57,8 +94,7 @@ Tween TweenEngine::To(std::function<T()> getter, std::function<void(const T&)> s
     throw TweenError("Tween: the end value must be finite");
   }
   RequireFiniteDuration(duration);
-  auto core =
-      std::make_shared<detail::Tweener<T>>(*this, std::move(getter), std::move(setter), end);
+  auto core = Make<detail::Tweener<T>>(std::move(getter), std::move(setter), end);
   core->SetLoopDuration(duration);
   return Add(std::move(core));
 }
@@ -89,14 +125,13 @@ Tween TweenEngine::Punch(std::function<glm::vec3()> getter,
   RequireFiniteDuration(duration);
   const detail::PunchSettings settings{punch, std::max(vibrato, 1),
                                        std::clamp(elasticity, 0.0f, 1.0f)};
-  auto core =
-      std::make_shared<detail::PunchTweener>(*this, std::move(getter), std::move(setter), settings);
+  auto core = Make<detail::PunchTweener>(std::move(getter), std::move(setter), settings);
   core->SetLoopDuration(duration);
   return Add(std::move(core));
 }
 
 Sequence TweenEngine::CreateSequence() {
-  auto core = std::make_shared<detail::SequenceCore>(*this);
+  auto core = Make<detail::SequenceCore>();
   roots.push_back(core);
   return Sequence(std::move(core));
 }

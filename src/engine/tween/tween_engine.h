@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -57,12 +58,16 @@ class TweenEngine {
   void Update(double deltaTime, double unscaledDeltaTime);
 
  private:
+  // A tween's core, packed with the others so that a frame's pass walks memory in order.
+  template <typename Core, typename... Args>
+  std::shared_ptr<Core> Make(Args&&... args);
   Tween Add(std::shared_ptr<detail::TweenCore> core);
   static void Step(detail::TweenCore& tween, double deltaTime, double unscaledDeltaTime);
   // Every live tween bound to `target`, each sequence before the tweens inside it.
   [[nodiscard]] std::vector<detail::TweenCore*> BoundTo(const TweenTarget& target) const;
 
   Engine& engine;
+  std::shared_ptr<std::pmr::memory_resource> pool;
   std::vector<std::shared_ptr<detail::TweenCore>> roots;
   PhaseHookId hook;
 };

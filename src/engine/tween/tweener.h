@@ -32,6 +32,19 @@ class Tweener final : public TweenCore {
   void SetEase(const EaseSpec& spec) override { ease = spec; }
   void SetRelative(bool value) override { relative = value; }
 
+  void Advance(double delta) override {
+    // The step most tweens take most frames: inside their first loop, with no one listening.
+    // It does what Goto does there, without the turns Goto takes for delays, loops and ends.
+    const double to = playhead + delta;
+    const double local = to - delay;
+    if (!started || listeners || local < 0.0 || local + kTolerance >= loopDuration) {
+      TweenCore::Advance(delta);
+      return;
+    }
+    playhead = to;
+    Write(Traits::Lerp(start, end, ease.Evaluate(static_cast<float>(local * loopsPerSecond))));
+  }
+
  protected:
   void Capture() override {
     start = getter();

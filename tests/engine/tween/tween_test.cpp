@@ -79,6 +79,25 @@ TEST_F(TweenTest, ReadsItsStartWhenItsDelayIsOver) {
   EXPECT_DOUBLE_EQ(tween.Duration(), 1.0);
 }
 
+// Tweens that nobody listens to take a shorter road through their first loop; it must lead to
+// the same values.
+TEST_F(TweenTest, ATweenNobodyListensToMovesAsOneThatIsWatched) {
+  float watched = 0.0f;
+  const auto both = [&](float end, double duration, auto configure) {
+    configure(FloatTo(end, duration));
+    configure(
+        tweens
+            .To<float>([&] { return watched; }, [&](const float& v) { watched = v; }, end, duration)
+            .OnUpdate([] {}));
+  };
+  both(10.0f, 0.75,
+       [](Tween tween) { tween.SetEase(Ease::OutBack).SetDelay(0.2).SetLoops(3, LoopType::Yoyo); });
+  for (int frame = 0; frame < 200; ++frame) {
+    headless.RunFrames(1);
+    ASSERT_EQ(value, watched) << "frame " << frame;
+  }
+}
+
 TEST_F(TweenTest, RelativeEndsAreOffsetsFromTheStart) {
   value = 3.0f;
   FloatTo(2.0f, 0.5).SetRelative();
@@ -366,6 +385,27 @@ TEST_F(TweenTest, AnEmptyHandleDoesNothingButRefusesSettings) {
   EXPECT_FALSE(empty.IsActive());
   EXPECT_TRUE(empty.IsWaitOver());
   EXPECT_THROW(empty.SetEase(Ease::Linear), std::logic_error);
+}
+
+TEST(TweenEngineLifetimeTest, HandlesMayOutliveTheirEngine) {
+  support::HeadlessEngine headless;
+  float value = 0.0f;
+  bool completed = false;
+  Tween kept;
+  {
+    engine::TweenEngine tweens(headless.engine);
+    kept = tweens.To<float>([&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 1.0)
+               .OnComplete([&] { completed = true; });
+    headless.RunFrames(3);
+  }
+  EXPECT_FALSE(kept.IsActive());
+  kept.Kill(KillMode::Complete);
+  kept.Complete();
+  headless.RunFrames(3);
+  EXPECT_FALSE(completed);
+  EXPECT_LT(value, 1.0f);
+  // The last handle frees the tween into the pool it kept alive.
+  kept = Tween();
 }
 
 // [SECTION] Time
