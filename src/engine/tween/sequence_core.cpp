@@ -104,7 +104,7 @@ void SequenceCore::ForEachTween(const std::function<void(TweenCore&)>& visit) {
   }
 }
 
-void SequenceCore::SetEase(const EaseSpec&) {
+void SequenceCore::SetEase(const EaseChoice&) {
   throw TweenError("Sequence: a sequence has no ease of its own; ease its tweens");
 }
 

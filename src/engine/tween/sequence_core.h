@@ -28,7 +28,7 @@ class SequenceCore final : public TweenCore {
 
   [[nodiscard]] bool AnyTargetGone() const override;
   void ForEachTween(const std::function<void(TweenCore&)>& visit) override;
-  void SetEase(const EaseSpec& spec) override;
+  void SetEase(const EaseChoice& choice) override;
   void SetRelative(bool relative) override;
 
   // Whether its layout may still change: not started and not inside another sequence.

@@ -51,7 +51,7 @@ Tween& Tween::SetEase(Ease ease, float overshootOrAmplitude, float period) {
   RequireFinite(overshootOrAmplitude);
   RequireFinite(period);
   if (detail::TweenCore* tween = Settable()) {
-    tween->SetEase(detail::EaseSpec{ease, {overshootOrAmplitude, period}, nullptr});
+    tween->SetEase(detail::EaseChoice{ease, {overshootOrAmplitude, period}, nullptr});
   }
   return *this;
 }
@@ -69,7 +69,7 @@ Tween& Tween::SetEase(const EaseCurve& curve) {
       ordered->keys.begin(), ordered->keys.end(),
       [](const Keyframe& left, const Keyframe& right) { return left.time < right.time; });
   if (detail::TweenCore* tween = Settable()) {
-    tween->SetEase(detail::EaseSpec{Ease::Linear, {}, std::move(ordered)});
+    tween->SetEase(detail::EaseChoice{Ease::Linear, {}, std::move(ordered)});
   }
   return *this;
 }

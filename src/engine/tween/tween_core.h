@@ -43,7 +43,7 @@ namespace detail {
 enum class Callbacks { Fire, Suppress };
 
 // An ease by name with its parameters, or an authored curve.
-struct EaseSpec {
+struct EaseChoice {
   Ease ease = kDefaultEase;
   EaseParameters parameters = DefaultEaseParameters(kDefaultEase);
   std::shared_ptr<const EaseCurve> curve;
@@ -111,7 +111,7 @@ class TweenCore {
   [[nodiscard]] virtual bool AnyTargetGone() const { return !target.IsNone() && !target.IsAlive(); }
   // This tween and, for a sequence, every tween inside it.
   virtual void ForEachTween(const std::function<void(TweenCore&)>& visit) { visit(*this); }
-  virtual void SetEase(const EaseSpec& spec) = 0;
+  virtual void SetEase(const EaseChoice& choice) = 0;
   virtual void SetRelative(bool relative) = 0;
 
   void SetOnUpdate(std::function<void()> callback) { Listeners().onUpdate = std::move(callback); }

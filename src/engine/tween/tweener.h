@@ -29,7 +29,7 @@ class Tweener final : public TweenCore {
         getter(std::move(getter)),
         endValue(endValue) {}
 
-  void SetEase(const EaseSpec& spec) override { ease = spec; }
+  void SetEase(const EaseChoice& choice) override { ease = choice; }
   void SetRelative(bool value) override { relative = value; }
 
   void Advance(double delta) override {
@@ -75,7 +75,7 @@ class Tweener final : public TweenCore {
 
   // Each step's reads first.
   std::function<void(const T&)> setter;
-  EaseSpec ease;
+  EaseChoice ease;
   T start{};
   T end{};
   T change{};
@@ -95,7 +95,7 @@ class PunchTweener final : public TweenCore {
   PunchTweener(TweenEngine& owner, std::function<glm::vec3()> getter,
                std::function<void(const glm::vec3&)> setter, const PunchSettings& settings);
 
-  void SetEase(const EaseSpec& spec) override { ease = spec; }
+  void SetEase(const EaseChoice& choice) override { ease = choice; }
   // A punch always comes back to where it started.
   void SetRelative(bool) override {}
 
@@ -114,7 +114,7 @@ class PunchTweener final : public TweenCore {
   std::function<void(const glm::vec3&)> setter;
   PunchSettings settings;
   glm::vec3 start{0.0f};
-  EaseSpec ease;
+  EaseChoice ease;
 };
 
 }  // namespace engine::detail
