@@ -1,14 +1,20 @@
-// Object-model costs: a frame of 10,000 updating components and instantiating a 500-object
-// template, each beside a baseline measured in the same run.
+// Object-model costs: a frame of 10,000 updating components, instantiating a 500-object
+// template and instantiating trees of 1,000 to 300,000 objects, each beside a baseline measured
+// in the same run.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fmt/core.h>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
@@ -267,15 +273,180 @@ void BM_DestroyTenThousandSiblings(benchmark::State& state) {
 }
 BENCHMARK(BM_DestroyTenThousandSiblings)->Unit(benchmark::kMicrosecond);
 
+// [SECTION] Instantiating trees of 1,000 to 300,000 objects
+
+// The cost per object should not depend on how many objects there are.
+constexpr int kFewestObjects = 1'000;
+constexpr int kMostObjects = 300'000;
+constexpr std::string_view kPerObject = "per_object";
+
+// The same shape as the 500-object template, built in code (reading 300,000 objects from JSON
+// would take longer than instantiating them) in the order the template reader builds it: each
+// object, its component, then its children.
+std::unique_ptr<engine::Object> BuildTreeNode(int index, int objects) {
+  auto object = std::make_unique<engine::Object>(PieceName(index));
+  object->GetTransform().SetLocalPosition(
+      {static_cast<float>(index % 10), static_cast<float>(index % 3), 0.0f});
+  auto& piece = object->AddComponent<BenchPiece>();
+  piece.weight = 0.5f + static_cast<float>(index % 4);
+  piece.slot = index;
+  piece.label = "piece " + std::to_string(index);
+  piece.offset = {1.0f, 2.0f, static_cast<float>(index % 5)};
+  for (int child = index * kChildrenPerObject + 1;
+       child <= index * kChildrenPerObject + kChildrenPerObject && child < objects; ++child)
+    object->AddDetachedChild(BuildTreeNode(child, objects));
+  return object;
+}
+
+// References are set once the whole tree is there, as the reader does.
+void SetNeighbours(engine::Object& object) {
+  auto& piece = *object.GetComponent<BenchPiece>();
+  piece.neighbour = object.Find(NeighbourPath(piece.slot));
+  for (const auto& child : object.Children())
+    SetNeighbours(*child);
+}
+
+std::shared_ptr<const engine::Template> BuildTreeTemplate(int objects) {
+  auto root = BuildTreeNode(0, objects);
+  SetNeighbours(*root);
+  return std::make_shared<const engine::Template>(std::string(kTemplatePath), std::move(root));
+}
+
+void SetPerObject(benchmark::State& state, int objects) {
+  // A rate of objects per second, inverted: seconds per object.
+  state.counters[std::string(kPerObject)] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * objects,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Instantiate alone, as for the 500-object template.
+void BM_InstantiateTree(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  RegisterBenchPiece();
+  BenchWorld setup;
+  engine::World& world = setup.world;
+  const auto original = BuildTreeTemplate(objects);
+  // As for the 500-object template, a first copy proves the references and is not timed: the
+  // figure is that of a world that has held such a tree before.
+  engine::Object& probe = world.Instantiate(*original);
+  const bool sound = ReferencesPointIntoCopy(probe);
+  world.Destroy(probe);
+  setup.Frame();
+  if (!sound) {
+    state.SkipWithError("the copy's references do not point into the copy");
+    return;
+  }
+  for (auto _ : state) {
+    engine::Object& root = world.Instantiate(*original);
+    state.PauseTiming();
+    world.Destroy(root);
+    setup.Frame();
+    state.ResumeTiming();
+  }
+  SetPerObject(state, objects);
+}
+BENCHMARK(BM_InstantiateTree)
+    ->Arg(kFewestObjects)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(kMostObjects)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Baseline: one plain new and delete per object, of an object's size, as many as the tree holds.
+void BM_BaselineNewDelete(benchmark::State& state) {
+  using Block = std::array<std::byte, sizeof(engine::Object)>;
+  const auto objects = static_cast<std::size_t>(state.range(0));
+  std::vector<std::unique_ptr<Block>> blocks(objects);
+  for (auto _ : state) {
+    for (auto& block : blocks)
+      block = std::make_unique<Block>();
+    benchmark::DoNotOptimize(blocks.data());
+    for (auto& block : blocks)
+      block.reset();
+    benchmark::ClobberMemory();
+  }
+  SetPerObject(state, static_cast<int>(objects));
+}
+BENCHMARK(BM_BaselineNewDelete)
+    ->Arg(kFewestObjects)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(kMostObjects)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Passes everything on to the ratio reporter and keeps the per-object figure of each run, so
+// that the figure at the most objects can be set against the one at the fewest.
+class PerObjectReporter final : public benchmark::BenchmarkReporter {
+ public:
+  explicit PerObjectReporter(benchmark::BenchmarkReporter& next) : next(next) {}
+
+  bool ReportContext(const Context& context) override { return next.ReportContext(context); }
+
+  void ReportRuns(const std::vector<Run>& reports) override {
+    for (const Run& run : reports)
+      Record(run);
+    next.ReportRuns(reports);
+  }
+
+  void Finalize() override { next.Finalize(); }
+
+  // Prints "ratio <function> <most> / <fewest> per object: X.XX" when both sizes ran.
+  void PrintScaling(std::string_view function, std::ostream& out) const {
+    const std::optional<double> most = PerObject(function, kMostObjects);
+    const std::optional<double> fewest = PerObject(function, kFewestObjects);
+    if (!most || !fewest || *fewest <= 0.0) return;
+    out << fmt::format("ratio {} {} / {} per object: {:.2f}\n", function, kMostObjects,
+                       kFewestObjects, *most / *fewest)
+        << std::flush;
+  }
+
+ private:
+  struct Total {
+    double sum = 0.0;
+    int runs = 0;
+  };
+
+  void Record(const Run& run) {
+    if (run.error_occurred || run.run_type != Run::RT_Iteration) return;
+    const auto counter = run.counters.find(std::string(kPerObject));
+    if (counter == run.counters.end()) return;
+    Total& total = totals[run.run_name.function_name + "/" + run.run_name.args];
+    total.sum += counter->second.value;
+    ++total.runs;
+  }
+
+  [[nodiscard]] std::optional<double> PerObject(std::string_view function, int objects) const {
+    const auto found = totals.find(fmt::format("{}/{}", function, objects));
+    if (found == totals.end() || found->second.runs == 0) return std::nullopt;
+    return found->second.sum / found->second.runs;
+  }
+
+  benchmark::BenchmarkReporter& next;
+  std::map<std::string, Total, std::less<>> totals;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  bench::RunWithRatios({{"world frame / plain loop", "BM_WorldFrameTenThousandUpdaters",
-                         "BM_BaselinePlainLoopTenThousand"},
-                        {"parse and adopt / instantiate", "BM_BaselineParseAndAdoptTemplate500",
-                         "BM_InstantiateTemplate500"}});
+  // The library hands over a reporter it does not free.
+  const std::unique_ptr<benchmark::BenchmarkReporter> display(
+      benchmark::CreateDefaultDisplayReporter());
+  bench::RecordingReporter ratios(*display);
+  PerObjectReporter perObject(ratios);
+  benchmark::RunSpecifiedBenchmarks(&perObject);
+  ratios.PrintRatio("world frame / plain loop", "BM_WorldFrameTenThousandUpdaters",
+                    "BM_BaselinePlainLoopTenThousand");
+  ratios.PrintRatio("parse and adopt / instantiate", "BM_BaselineParseAndAdoptTemplate500",
+                    "BM_InstantiateTemplate500");
+  // Beside console output on the same stream, beside JSON or CSV on the error stream.
+  const bool console = dynamic_cast<const benchmark::ConsoleReporter*>(display.get()) != nullptr;
+  std::ostream& out = console ? display->GetOutputStream() : display->GetErrorStream();
+  perObject.PrintScaling("BM_InstantiateTree", out);
+  perObject.PrintScaling("BM_BaselineNewDelete", out);
   benchmark::Shutdown();
   return 0;
 }
