@@ -6,9 +6,27 @@
 
 #include "engine/scene/component_type.h"
 #include "engine/scene/object.h"
+#include "engine/scene/slot_pool.h"
 #include "engine/scene/world.h"
 
 namespace engine {
+
+void* Component::operator new(std::size_t size) {
+  return SlotPool::AllocateShared(size);
+}
+
+void* Component::operator new(std::size_t size, std::align_val_t alignment) {
+  return ::operator new(size, alignment);
+}
+
+void Component::operator delete(void* memory, std::size_t size) noexcept {
+  SlotPool::FreeShared(memory, size);
+}
+
+void Component::operator delete(void* memory, std::size_t size,
+                                std::align_val_t alignment) noexcept {
+  ::operator delete(memory, size, alignment);
+}
 
 Component::Component() : handle(HandleTable::Shared().Acquire(this, HandleKind::Component)) {}
 

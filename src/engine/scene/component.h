@@ -9,6 +9,7 @@
 //   OnDestroy  once, at the end of the frame it was destroyed in, if it was ever awake
 
 #include <cstddef>
+#include <new>
 #include <string_view>
 
 #include "engine/scene/handle_table.h"
@@ -26,6 +27,13 @@ class Component {
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+
+  // Components live in the slot pools, so that making and freeing them costs the same at any
+  // count; an over-aligned one comes from the global heap.
+  [[nodiscard]] static void* operator new(std::size_t size);
+  [[nodiscard]] static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* memory, std::size_t size) noexcept;
+  static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept;
 
   // Lists the fields that templates set and Instantiate copies.
   virtual void Visit(FieldVisitor& visitor);

@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "engine/scene/scene.h"
+#include "engine/scene/slot_pool.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -17,6 +18,17 @@ float ScaleUnder(float worldScale, float parentScale) {
 }
 
 }  // namespace
+
+static_assert(alignof(Object) <= SlotPool::kSlotAlignment &&
+              sizeof(Object) <= SlotPool::kLargestSlot);
+
+void* Object::operator new(std::size_t size) {
+  return SlotPool::AllocateShared(size);
+}
+
+void Object::operator delete(void* memory, std::size_t size) noexcept {
+  SlotPool::FreeShared(memory, size);
+}
 
 Object::Object(std::string name)
     : name(std::move(name)), handle(HandleTable::Shared().Acquire(this, HandleKind::Object)) {}

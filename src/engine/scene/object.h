@@ -4,6 +4,7 @@
 // object owns its components and children; a scene owns its root objects. Objects built by the
 // template reader are detached (no world) until the world adopts a copy of them.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,6 +17,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/handle_table.h"
+#include "engine/scene/slot_pool.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -36,6 +38,10 @@ class Object {
   ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Objects live in the slot pools, so that making and freeing them costs the same at any count.
+  [[nodiscard]] static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
 
   [[nodiscard]] const std::string& Name() const { return name; }
   void SetName(std::string value) { name = std::move(value); }
@@ -127,7 +133,8 @@ class Object {
   bool freeing = false;
   int layer = 0;
   Transform transform{*this};
-  std::vector<std::unique_ptr<Component>> components;
+  // Almost every object has a few: they come from the pools too rather than the C library's heap.
+  std::vector<std::unique_ptr<Component>, SlotAllocator<std::unique_ptr<Component>>> components;
   Object* parent = nullptr;
   std::vector<std::unique_ptr<Object>> children;
   World* world = nullptr;

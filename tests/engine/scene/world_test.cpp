@@ -269,6 +269,27 @@ TEST_F(WorldTest, StaleReferencesStayDeadWhenTheirSlotIsReused) {
   EXPECT_FALSE(Ref<Object>().IsAlive());
 }
 
+TEST_F(WorldTest, StaleReferencesStayDeadWhenAnotherObjectTakesTheirMemory) {
+  Object& first = world.CreateObject("First");
+  auto& firstComponent = first.AddComponent<JournalComponent>();
+  const void* firstAddress = &first;
+  const void* firstComponentAddress = &firstComponent;
+  const Ref<Object> stale = first;
+  const Ref<JournalComponent> staleComponent = firstComponent;
+  world.Destroy(first);
+  headless.RunFrames(1);
+  // Pools hand the freed memory out again first.
+  Object& second = world.CreateObject("Second");
+  auto& secondComponent = second.AddComponent<JournalComponent>();
+  ASSERT_EQ(static_cast<const void*>(&second), firstAddress);
+  ASSERT_EQ(static_cast<const void*>(&secondComponent), firstComponentAddress);
+
+  EXPECT_EQ(stale.Get(), nullptr);
+  EXPECT_EQ(staleComponent.Get(), nullptr);
+  EXPECT_EQ(Ref<Object>(second).Get(), &second);
+  EXPECT_EQ(Ref<JournalComponent>(secondComponent).Get(), &secondComponent);
+}
+
 TEST_F(WorldTest, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
   support::LogCapture log;
   auto& thrower = Spawn("Thrower");
