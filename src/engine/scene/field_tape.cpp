@@ -48,9 +48,9 @@ class Recorder final : public FieldVisitor {
 
 class Player final : public FieldVisitor {
  public:
-  Player(const std::vector<FieldTape::Value>& values, const FieldTape::Remap& remap,
-         const Component& target)
-      : values(values), remap(remap), target(target) {}
+  Player(const std::vector<FieldTape::Value>& values,
+         const FieldTape::PlaceReference& placeReference, const Component& target)
+      : values(values), placeReference(placeReference), target(target) {}
 
   void Field(std::string_view name, bool& value) override { value = Next<bool>(name); }
   void Field(std::string_view name, std::int32_t& value) override {
@@ -72,7 +72,7 @@ class Player final : public FieldVisitor {
     field.value = Next<std::int64_t>(name);
   }
   void Field(std::string_view name, const ReferenceField& field) override {
-    field.handle = remap(Next<Handle>(name));
+    placeReference(field.handle, Next<Handle>(name));
   }
   void Field(std::string_view name, TemplateRef& value) override {
     value = Next<TemplateRef>(name);
@@ -107,7 +107,7 @@ class Player final : public FieldVisitor {
   }
 
   const std::vector<FieldTape::Value>& values;
-  const FieldTape::Remap& remap;
+  const FieldTape::PlaceReference& placeReference;
   const Component& target;
   std::size_t next = 0;
 };
@@ -120,8 +120,8 @@ void FieldTape::Record(Component& source) {
   source.Visit(recorder);
 }
 
-void FieldTape::Play(Component& target, const Remap& remap) const {
-  Player player(values, remap, target);
+void FieldTape::Play(Component& target, const PlaceReference& placeReference) const {
+  Player player(values, placeReference, target);
   target.Visit(player);
   player.CheckAllUsed();
 }

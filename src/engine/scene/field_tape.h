@@ -2,7 +2,7 @@
 
 // Copies fields between two components of one type: Record runs the source's Visit and keeps
 // every value in visiting order; Play runs the copy's Visit and hands the values back in the
-// same order. References are passed through a remapping so that they can point into a copy.
+// same order. References are handed over with their slot so that they can point into a copy.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +19,15 @@ class Component;
 
 class FieldTape {
  public:
-  using Remap = std::function<Handle(Handle)>;
+  // Gets each reference's slot in the target and the value recorded from the source. Field
+  // visitors write references in place, so the slot may also be written later, once what it is
+  // to point to exists.
+  using PlaceReference = std::function<void(Handle& slot, Handle recorded)>;
 
   // The recorder only reads, but Visit is one method for reading and writing.
   void Record(Component& source);
   // Throws std::logic_error when the copy's Visit asks for other fields than the source's did.
-  void Play(Component& target, const Remap& remap) const;
+  void Play(Component& target, const PlaceReference& placeReference) const;
 
   [[nodiscard]] bool IsEmpty() const { return values.empty(); }
 

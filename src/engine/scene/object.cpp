@@ -52,8 +52,12 @@ void Object::SetActive(bool value) {
 }
 
 void Object::RefreshDetachedTree() {
-  // A template's tree: keep the flags right, nothing runs.
-  std::vector<Object*> pending{this};
+  // A template's tree: keep the flags right, nothing runs. A leaf, which is what a tree built
+  // from the top adds, needs no list.
+  RefreshActiveInHierarchy();
+  std::vector<Object*> pending;
+  for (const auto& child : children)
+    pending.push_back(child.get());
   while (!pending.empty()) {
     Object* current = pending.back();
     pending.pop_back();

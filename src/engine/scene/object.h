@@ -112,6 +112,8 @@ class Object {
 
  private:
   friend class World;
+  // Sizes the lists of children of a copy up front.
+  friend class ObjectCopier;
 
   void Attach(std::unique_ptr<Component> component, const ComponentType& type);
   // Takes this object out of its parent's children or its scene's roots.

@@ -1,11 +1,10 @@
 #include "engine/scene/object_copier.h"
 
-#include <stdexcept>
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
-
-#include <fmt/core.h>
 
 #include "engine/scene/field_tape.h"
 #include "engine/scene/object.h"
@@ -14,57 +13,117 @@ namespace engine {
 
 namespace {
 
-struct HandleHash {
-  std::size_t operator()(const Handle& handle) const {
-    return (static_cast<std::size_t>(handle.index) << 32) ^ handle.generation;
+// Source handle -> copy handle. The sources of a tree made in one go (a template) have handles
+// close together: they index an array directly, which stays fast however large the tree is.
+// Scattered ones are looked up in a sorted list.
+class HandleMap {
+ public:
+  void Add(Handle from, Handle to) {
+    pairs.push_back({from, to});
+    lowest = std::min(lowest, from.index);
+    highest = std::max(highest, from.index);
   }
+
+  // Once every pair is added, before the first Find.
+  void Seal() {
+    if (pairs.empty()) return;
+    const std::size_t spread = std::size_t{highest} - lowest + 1;
+    if (spread <= kDenseSpread * pairs.size()) {
+      byIndex.resize(spread);
+      for (const Pair& pair : pairs)
+        byIndex[pair.from.index - lowest] = pair;
+      return;
+    }
+    std::sort(pairs.begin(), pairs.end(), Earlier);
+  }
+
+  // `from` itself when it is not a source of the copy.
+  [[nodiscard]] Handle Find(Handle from) const {
+    if (from.index < lowest || from.index > highest) return from;
+    if (!byIndex.empty()) {
+      const Pair& pair = byIndex[from.index - lowest];
+      return pair.from == from ? pair.to : from;
+    }
+    const auto found = std::lower_bound(pairs.begin(), pairs.end(), Pair{from, {}}, Earlier);
+    return found != pairs.end() && found->from == from ? found->to : from;
+  }
+
+ private:
+  struct Pair {
+    Handle from;
+    Handle to;
+  };
+
+  // An array at most this many times larger than the list of pairs.
+  static constexpr std::size_t kDenseSpread = 4;
+
+  static bool Earlier(const Pair& left, const Pair& right) {
+    return std::pair(left.from.index, left.from.generation) <
+           std::pair(right.from.index, right.from.generation);
+  }
+
+  std::vector<Pair> pairs;
+  std::vector<Pair> byIndex;
+  std::uint32_t lowest = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t highest = 0;
 };
 
-class TreeCopier {
+}  // namespace
+
+class ObjectCopier {
  public:
   std::unique_ptr<Object> Copy(const Object& source) {
-    auto root = CopyShape(source);
-    // Second pass: every copy exists now, so references inside the tree can be remapped.
-    const FieldTape::Remap remap = [this](Handle handle) {
-      const auto found = copies.find(handle);
-      return found == copies.end() ? handle : found->second;
-    };
-    FieldTape tape;
-    for (const auto& [from, to] : componentPairs) {
-      tape.Record(*from);
-      tape.Play(*to, remap);
-    }
+    auto root = CopyOne(source);
+    CopyChildren(source, *root);
+    // Every copy exists now, so references inside the tree can point into it.
+    copies.Seal();
+    for (const auto& [slot, recorded] : references)
+      *slot = copies.Find(recorded);
     return root;
   }
 
  private:
-  std::unique_ptr<Object> CopyShape(const Object& source) {
+  std::unique_ptr<Object> CopyOne(const Object& source) {
     auto copy = std::make_unique<Object>(source.Name());
     copy->SetActive(source.IsActiveSelf());
     copy->SetLayer(source.Layer());
     const Transform& pose = source.GetTransform();
     copy->GetTransform().SetLocalPose(pose.LocalPosition(), pose.LocalRotation(),
                                       pose.LocalScale());
-    copies.emplace(source.GetHandle(), copy->GetHandle());
+    copies.Add(source.GetHandle(), copy->GetHandle());
     for (const auto& component : source.Components()) {
       Component& made = copy->AddComponent(component->Type());
       made.SetEnabled(component->IsEnabled());
-      copies.emplace(component->GetHandle(), made.GetHandle());
-      componentPairs.emplace_back(component.get(), &made);
+      copies.Add(component->GetHandle(), made.GetHandle());
+      // Fields are copied while both components are at hand; a large tree is not walked twice.
+      tape.Record(*component);
+      tape.Play(made, placeReference);
     }
-    for (const auto& child : source.Children())
-      copy->AddDetachedChild(CopyShape(*child));
     return copy;
   }
 
-  std::unordered_map<Handle, Handle, HandleHash> copies;
-  std::vector<std::pair<Component*, Component*>> componentPairs;
+  // Top down: each copy joins its parent while it is still a leaf, so joining never walks a
+  // subtree and the work stays linear however deep the tree is.
+  void CopyChildren(const Object& source, Object& copy) {
+    copy.children.reserve(source.Children().size());
+    for (const auto& child : source.Children()) {
+      Object& added = copy.AddDetachedChild(CopyOne(*child));
+      CopyChildren(*child, added);
+    }
+  }
+
+  HandleMap copies;
+  FieldTape tape;
+  // Written once the whole tree is copied.
+  std::vector<std::pair<Handle*, Handle>> references;
+  const FieldTape::PlaceReference placeReference = [this](Handle& slot, Handle recorded) {
+    slot = recorded;
+    references.emplace_back(&slot, recorded);
+  };
 };
 
-}  // namespace
-
 std::unique_ptr<Object> CopyObjectTree(const Object& source) {
-  return TreeCopier().Copy(source);
+  return ObjectCopier().Copy(source);
 }
 
 }  // namespace engine

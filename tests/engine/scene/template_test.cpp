@@ -311,6 +311,45 @@ TEST_F(TemplateTest, CopyOfALiveObjectKeepsReferencesThatLeaveTheTree) {
   EXPECT_EQ(mover.targets[0].Get(), &inner);
 }
 
+TEST_F(TemplateTest, CopyRemapsReferencesWhetherTheTreesHandlesLieCloseOrScattered) {
+  // Without spacers the tree's handles are neighbours; with them they spread far wider than
+  // the tree is large.
+  for (const int spacers : {0, 40}) {
+    SCOPED_TRACE(testing::Message() << spacers << " objects made between the tree's");
+    const auto space = [&] {
+      for (int index = 0; index < spacers; ++index)
+        (void)world.CreateObject("Spacer");
+    };
+    Object& gone = world.CreateObject("Gone");
+    const engine::Ref<Object> stale = gone;
+    world.Destroy(gone);
+    headless.RunFrames(1);
+    Object& tree = world.CreateObject("Tree");
+    // The tree took over the handle slot of the object that is gone, with a new generation.
+    ASSERT_EQ(tree.GetHandle().index, stale.GetHandle().index);
+    space();
+    Object& inner = world.CreateObject("Inner", &tree);
+    space();
+    auto& label = inner.AddComponent<TestLabel>();
+    space();
+    auto& mover = tree.AddComponent<TestMover>();
+    mover.target = inner;
+    mover.label = label;
+    mover.targets = {tree, stale};
+
+    const Object& copy = world.Instantiate(tree);
+
+    const auto& copied = *copy.GetComponent<TestMover>();
+    const Object& copiedInner = At(copy, "Inner");
+    EXPECT_EQ(copied.target.Get(), &copiedInner);
+    EXPECT_EQ(copied.label.Get(), copiedInner.GetComponent<TestLabel>());
+    ASSERT_EQ(copied.targets.size(), 2u);
+    EXPECT_EQ(copied.targets[0].Get(), &copy);
+    EXPECT_EQ(copied.targets[1].GetHandle(), stale.GetHandle());
+    EXPECT_FALSE(copied.targets[1].IsAlive());
+  }
+}
+
 TEST_F(TemplateTest, CopyFailsWhenVisitListsOtherFieldsOnTheCopy) {
   Object& original = world.CreateObject("Original");
   original.AddComponent<TestFickle>().listsExtra = true;
