@@ -118,8 +118,7 @@ Object& World::TakeIn(std::unique_ptr<Object> root, Object* parent, const Pose* 
   } else {
     scene.roots.push_back(std::move(root));
   }
-  AttachTree(object, scene);
-  RefreshActiveFlags(object);
+  AttachNewTree(object, scene);
   object.transform.ParentChanged();
   // Placed under an object that is going: it goes with it.
   if (parent != nullptr && parent->destroyPending) MarkDestroyPending(object);
@@ -138,8 +137,7 @@ void World::AdoptScene(Scene& scene, std::vector<std::unique_ptr<Object>> roots)
       throw std::logic_error("AdoptScene: only detached root objects can be taken in");
     Object& object = *root;
     scene.roots.push_back(std::move(root));
-    AttachTree(object, scene);
-    RefreshActiveFlags(object);
+    AttachNewTree(object, scene);
     object.transform.ParentChanged();
     taken.push_back(&object);
   }
@@ -174,6 +172,15 @@ void World::AttachTree(Object& root, Scene& scene) {
   ForEachInTree(root, [this, &scene](Object& each) {
     each.world = this;
     each.scene = &scene;
+  });
+}
+
+void World::AttachNewTree(Object& root, Scene& scene) {
+  // A large tree does not fit in the caches: each walk over it costs.
+  ForEachInTree(root, [this, &scene](Object& each) {
+    each.world = this;
+    each.scene = &scene;
+    each.RefreshActiveInHierarchy();
   });
 }
 

@@ -136,6 +136,8 @@ class World {
   Object& TakeIn(std::unique_ptr<Object> root, Object* parent, const Pose* pose);
   void AttachTree(Object& object, Scene& scene);
   static void RefreshActiveFlags(Object& root);
+  // AttachTree and RefreshActiveFlags in one walk.
+  void AttachNewTree(Object& root, Scene& scene);
   void BringToLife(const std::vector<Object*>& roots);
   void WakeTree(Object& object);
   void WakeComponent(Component& component);
