@@ -1,12 +1,19 @@
 // Time from starting the game's process to its first presented frame: the window backend on
 // SDL's offscreen driver, so it measures the same code a player's start runs, without a display.
+// Beside the time this program sees, "from_start_ms" is the game's own figure ("First frame
+// presented N ms after start"), counted from the kernel's start of its process; once with SDL's
+// dummy audio driver and once with whatever audio this machine has (none, on a build machine
+// without a sound card: the slow case).
 // Beside it, the same process run headless for one frame (no window, no OpenGL), from start to
 // exit, and its start up to the moment the game scene has loaded and announced itself (the whole
 // start-up sequence on the virtual clock).
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,13 +35,24 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kFirstFrameLine = "First frame presented";
 constexpr std::string_view kGameSceneLine = "Game scene loaded";
 
-// The game runs its window backend on the offscreen driver, with the dummy audio driver: the
-// variables are set in this process, whose environment the children inherit.
+enum class Audio { Dummy, System };
+
+// The game runs its window backend on the offscreen driver: the variables are set in this
+// process, whose environment the children inherit. The audio driver is chosen per run.
 void UseOffscreenDrivers() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
     ::unsetenv(name);
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+std::vector<std::string> ChildEnvironment(Audio audio) {
+  constexpr std::string_view kAudioDriver = "SDL_AUDIODRIVER=";
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (!std::string_view(*variable).starts_with(kAudioDriver)) variables.emplace_back(*variable);
+  }
+  if (audio == Audio::Dummy) variables.push_back(std::string(kAudioDriver) + "dummy");
+  return variables;
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
@@ -52,7 +70,8 @@ struct Child {
 
 // With `captureLog`, the child's log (stderr) comes back through a pipe; otherwise it goes away.
 // Not engine::SpawnedProcess: timing a log line needs the log as a stream, not a file.
-Child Spawn(std::vector<std::string> arguments, bool captureLog) {
+Child Spawn(std::vector<std::string> arguments, std::vector<std::string> environment,
+            bool captureLog) {
   int pipeFds[2] = {-1, -1};
   if (captureLog && ::pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -66,8 +85,9 @@ Child Spawn(std::vector<std::string> arguments, bool captureLog) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   }
   std::vector<char*> argv = Pointers(arguments);
+  std::vector<char*> envp = Pointers(environment);
   Child child;
-  const int spawned = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (captureLog) ::close(pipeFds[1]);
   if (spawned != 0) throw std::runtime_error("Cannot start the game");
@@ -75,19 +95,39 @@ Child Spawn(std::vector<std::string> arguments, bool captureLog) {
   return child;
 }
 
+struct LogLine {
+  Clock::time_point seen;
+  std::size_t offset = 0;  // where the line's text begins in `log`
+  std::string log;
+};
+
 // Reads the child's log to its end, so it never blocks on a full pipe, and returns when `line`
 // first showed, if it did.
-std::optional<Clock::time_point> ReadLog(int fd, std::string_view line) {
+std::optional<LogLine> ReadLog(int fd, std::string_view line) {
   std::string seen;
   char buffer[4096];
-  std::optional<Clock::time_point> found;
+  std::optional<LogLine> found;
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return found;
+    if (got <= 0) break;
     seen.append(buffer, static_cast<std::size_t>(got));
-    if (!found && seen.find(line) != std::string::npos) found = Clock::now();
+    if (found) continue;
+    const std::size_t offset = seen.find(line);
+    if (offset != std::string::npos) found = LogLine{.seen = Clock::now(), .offset = offset};
   }
+  if (found) found->log = std::move(seen);
+  return found;
+}
+
+// N in "First frame presented N ms after start".
+std::optional<double> FirstFrameMilliseconds(const LogLine& line) {
+  const std::size_t number = line.offset + kFirstFrameLine.size();
+  const char* text = line.log.c_str() + std::min(number, line.log.size());
+  char* end = nullptr;
+  const double milliseconds = std::strtod(text, &end);
+  if (end == text) return std::nullopt;
+  return milliseconds;
 }
 
 // The exit code; -1 when a signal ended the child.
@@ -106,31 +146,62 @@ std::filesystem::path ScratchData() {
 }
 
 // Starts the game once per iteration with `arguments` after the data folder's, and times it from
-// the start to the first log line holding `line`, or to its exit when `line` is empty.
+// the start to the first log line holding `line`, or to its exit when `line` is empty. Each run's
+// log line, when there is one, goes to `onLine`.
 void TimeRuns(benchmark::State& state, std::vector<std::string> arguments, std::string_view line,
-              const char* failure) {
+              const char* failure, Audio audio = Audio::Dummy,
+              const std::function<void(const LogLine&)>& onLine = {}) {
   const std::string data = ScratchData().string();
   arguments.insert(arguments.begin(), {TWINDLE_EXECUTABLE, "--seed", "1", "--data-dir", data});
+  const std::vector<std::string> environment = ChildEnvironment(audio);
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    const Child child = Spawn(arguments, !line.empty());
-    const std::optional<Clock::time_point> seen =
-        line.empty() ? std::nullopt : ReadLog(child.stderrFd, line);
+    const Child child = Spawn(arguments, environment, !line.empty());
+    const std::optional<LogLine> seen = line.empty() ? std::nullopt : ReadLog(child.stderrFd, line);
     const int exitCode = Wait(child);
-    const std::optional<Clock::time_point> end = line.empty() ? Clock::now() : seen;
+    std::optional<Clock::time_point> end;
+    if (line.empty()) {
+      end = Clock::now();
+    } else if (seen) {
+      end = seen->seen;
+    }
     if (exitCode != 0 || !end) {
       state.SkipWithError(failure);
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(*end - start).count());
+    if (seen && onLine) onLine(*seen);
   }
   std::filesystem::remove_all(data);
 }
 
+void TimeFirstFrames(benchmark::State& state, Audio audio) {
+  double total = 0.0;
+  bool everyLineHadItsFigure = true;
+  TimeRuns(state, {"--frames", "1"}, kFirstFrameLine, "the game did not present a frame", audio,
+           [&](const LogLine& line) {
+             const std::optional<double> milliseconds = FirstFrameMilliseconds(line);
+             everyLineHadItsFigure = everyLineHadItsFigure && milliseconds.has_value();
+             total += milliseconds.value_or(0.0);
+           });
+  if (!everyLineHadItsFigure) {
+    state.SkipWithError("the first-frame line has no figure");
+    return;
+  }
+  state.counters["from_start_ms"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+
 void BM_ProcessStartToFirstPresentedFrame(benchmark::State& state) {
-  TimeRuns(state, {"--frames", "1"}, kFirstFrameLine, "the game did not present a frame");
+  TimeFirstFrames(state, Audio::Dummy);
 }
 BENCHMARK(BM_ProcessStartToFirstPresentedFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ProcessStartToFirstPresentedFrameOnSystemAudio(benchmark::State& state) {
+  TimeFirstFrames(state, Audio::System);
+}
+BENCHMARK(BM_ProcessStartToFirstPresentedFrameOnSystemAudio)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessProcessStartToGameSceneLoaded(benchmark::State& state) {
   TimeRuns(state, {"--headless", "--frames", "60"}, kGameSceneLine, "the game scene did not load");

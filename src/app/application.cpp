@@ -23,6 +23,7 @@
 #include "engine/loop/engine_clock.h"
 #include "engine/loop/frame_runner.h"
 #include "engine/loop/wall_clock.h"
+#include "engine/os/process_start.h"
 #include "engine/os/stop_signals.h"
 #include "engine/physics/physics_components.h"
 #include "engine/random/random.h"
@@ -157,7 +158,7 @@ void PrepareScreenshotFolder(const std::filesystem::path& path) {
 }  // namespace
 
 Application::Application(LaunchOptions options)
-    : options(std::move(options)), processStart(std::chrono::steady_clock::now()) {}
+    : options(std::move(options)), processStart(engine::ProcessStartTime()) {}
 
 int Application::Run() {
   // A replay plays what was recorded, never live input.

@@ -33,7 +33,7 @@ struct BackendDef {
   bool headless = false;
   // Headless runs need an offscreen OpenGL context for it.
   bool wantsScreenshot = false;
-  // When the process started, for the first-frame log line.
+  // When the kernel started the process, for the first-frame log line.
   std::chrono::steady_clock::time_point processStart;
 };
 
