@@ -11,6 +11,7 @@
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_error.h"
 #include "engine/sdl/sdl_event_pump.h"
+#include "engine/sdl/sdl_subsystem.h"
 #include "engine/sdl/sdl_window.h"
 
 namespace twindle {
@@ -29,13 +30,16 @@ std::shared_ptr<const engine::Font> LoadDefaultFont(engine::Resources& resources
 }  // namespace
 
 Backend::Backend(const BackendDef& def, engine::Engine& engine, engine::Resources& resources)
-    : engine(engine), processStart(def.processStart) {
+    : engine(engine),
+      processStart(def.processStart),
+      audioDevice(std::make_unique<engine::AsyncAudioDevice>(engine.MainQueue())) {
   if (!def.headless || def.wantsScreenshot) {
     OpenWindow(def, resources);
   } else {
     renderDevice = std::make_unique<engine::NullRenderDevice>();
   }
-  OpenAudio(def.headless);
+  // The window opens its audio after the first frame.
+  if (def.headless) audioDevice->Adopt(std::make_unique<engine::NullAudioDevice>());
 }
 
 Backend::~Backend() {
@@ -73,16 +77,20 @@ void Backend::OpenWindow(const BackendDef& def, engine::Resources& resources) {
   presentHook = engine.AddPhaseHook(engine::FramePhase::Present, [this] { Present(); });
 }
 
-void Backend::OpenAudio(bool headless) {
-  if (!headless) {
-    try {
-      audioDevice = std::make_unique<engine::SdlAudioDevice>();
-      return;
-    } catch (const engine::SdlError& error) {
-      engine::log::Warning("No sound: {}", error.what());
-    }
+// Only the subsystem starts here, on the main thread, since SDL counts its subsystems without a
+// lock; the output, which takes long where there is no sound card, opens on a thread of its own.
+void Backend::OpenAudio() {
+  try {
+    audioSubsystem = engine::SdlAudioDevice::StartAudio();
+  } catch (const engine::SdlError& error) {
+    engine::log::Warning("No sound: {}", error.what());
+    audioDevice->Adopt(std::make_unique<engine::NullAudioDevice>());
+    return;
   }
-  audioDevice = std::make_unique<engine::NullAudioDevice>();
+  audioOpening = std::make_unique<engine::ThreadPool>(1);
+  audioDevice->OpenOn(*audioOpening, [&audio = *audioSubsystem](std::stop_token) {
+    return std::make_unique<engine::SdlAudioDevice>(audio);
+  });
 }
 
 void Backend::Present() {
@@ -91,6 +99,7 @@ void Backend::Present() {
   const auto elapsed = std::chrono::steady_clock::now() - processStart;
   engine::log::Info("First frame presented {} ms after start",
                     std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  OpenAudio();
 }
 
 }  // namespace twindle

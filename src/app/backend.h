@@ -2,7 +2,7 @@
 
 // The devices one run draws, plays and reads input through:
 //   window    an SDL window with OpenGL, SDL events, SDL_mixer (the dummy driver without a sound
-//             card, a silent recorder if even that fails);
+//             card, a silent recorder if even that fails), opened after the first frame;
 //   headless  nothing drawn, a silent recorder, input only from code; with a screenshot asked
 //             for, an offscreen OpenGL context draws the frame that is saved.
 
@@ -12,13 +12,15 @@
 #include <stdexcept>
 
 #include "engine/assets/resources.h"
-#include "engine/audio/audio_device.h"
+#include "engine/async/thread_pool.h"
+#include "engine/audio/async_audio_device.h"
 #include "engine/loop/engine.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
 class SdlWindow;
 class SdlEventPump;
+class SdlSubsystem;
 }  // namespace engine
 
 namespace twindle {
@@ -52,19 +54,23 @@ class Backend {
 
  private:
   void OpenWindow(const BackendDef& def, engine::Resources& resources);
-  void OpenAudio(bool headless);
+  void OpenAudio();
   void Present();
 
   engine::Engine& engine;
   std::chrono::steady_clock::time_point processStart;
   bool drawsEveryFrame = false;
   bool presentedOnce = false;
-  // Destroyed in reverse: input stops first, GL objects go before their context.
-  std::unique_ptr<engine::IAudioDevice> audioDevice;
+  // Destroyed in reverse: audio first, so that an opening still running on its thread ends
+  // before SDL lets anything else go; then input stops, GL objects go before their context.
   std::unique_ptr<engine::SdlWindow> window;
   std::unique_ptr<engine::IRenderDevice> renderDevice;
   std::unique_ptr<engine::SdlEventPump> eventPump;
   engine::PhaseHookId presentHook;
+  std::unique_ptr<engine::SdlSubsystem> audioSubsystem;
+  // One thread of its own: a missing sound card holds it a tenth of a second.
+  std::unique_ptr<engine::ThreadPool> audioOpening;
+  std::unique_ptr<engine::AsyncAudioDevice> audioDevice;
 };
 
 }  // namespace twindle

@@ -94,13 +94,38 @@ void SdlAudioDevice::MusicDeleter::operator()(_Mix_Music* music) const {
   Mix_FreeMusic(music);
 }
 
-SdlAudioDevice::SdlAudioDevice() {
-  if (const std::optional<std::string> reason = TryOpen()) {
-    log::Warning("Audio device unavailable ({}); sound continues on the dummy driver", *reason);
-    // Above the environment's choice too: that is what just failed.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (const std::optional<std::string> again = TryOpen())
-      throw SdlError(fmt::format("Cannot open the dummy audio driver: {}", *again));
+std::unique_ptr<SdlSubsystem> SdlAudioDevice::StartAudio() {
+  try {
+    return std::make_unique<SdlSubsystem>(SDL_INIT_AUDIO);
+  } catch (const SdlError& error) {
+    log::Warning("Audio device unavailable ({}); sound continues on the dummy driver",
+                 error.what());
+  }
+  // Above the environment's choice too: that is what just failed.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  try {
+    return std::make_unique<SdlSubsystem>(SDL_INIT_AUDIO);
+  } catch (const SdlError& error) {
+    throw SdlError(fmt::format("Cannot open the dummy audio driver: {}", error.what()));
+  }
+}
+
+SdlAudioDevice::SdlAudioDevice() : ownAudio(StartAudio()) {
+  OpenOutput();
+}
+
+SdlAudioDevice::SdlAudioDevice(const SdlSubsystem& /*startedAudio*/) {
+  OpenOutput();
+}
+
+void SdlAudioDevice::OpenOutput() {
+  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
+    log::Warning("Audio device unavailable ({}); sound continues on the dummy driver",
+                 Mix_GetError());
+    // The driver alone changes; the subsystem, counted by its holder, stays started.
+    if (SDL_AudioInit("dummy") != 0 ||
+        Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0)
+      throw SdlError(fmt::format("Cannot open the dummy audio driver: {}", Mix_GetError()));
   }
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     log::Warning("Ogg Vorbis unavailable: {}", Mix_GetError());
@@ -121,20 +146,6 @@ SdlAudioDevice::~SdlAudioDevice() {
   musics.clear();
   Mix_CloseAudio();
   Mix_Quit();
-}
-
-std::optional<std::string> SdlAudioDevice::TryOpen() {
-  try {
-    audio.emplace(SDL_INIT_AUDIO);
-  } catch (const SdlError& error) {
-    return error.what();
-  }
-  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
-    std::string reason = Mix_GetError();
-    audio.reset();
-    return reason;
-  }
-  return std::nullopt;
 }
 
 void SdlAudioDevice::PlayMusic(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {

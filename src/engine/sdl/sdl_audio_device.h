@@ -1,8 +1,8 @@
 #pragma once
 
 // Sound through SDL_mixer: music streamed from the clip's bytes, sounds decoded whole into
-// chunks and mixed on a fixed set of channels. Main thread only, one device at a time (SDL_mixer
-// has a single output).
+// chunks and mixed on a fixed set of channels. Main thread only, but for opening; one device at a
+// time (SDL_mixer has a single output).
 
 #include <array>
 #include <cstdint>
@@ -25,10 +25,21 @@ class SdlAudioDevice final : public IAudioDevice {
  public:
   static constexpr int kChannels = 16;
 
-  // Opens the default output; when there is none (no sound card), logs a warning and opens
-  // SDL's dummy driver, which plays in real time to nowhere, and which later audio in this
-  // process keeps choosing. Throws SdlError when even that fails.
+  // SDL's audio subsystem on its default driver or, when that cannot start, logs a warning and
+  // starts the dummy driver, which later audio in this process keeps choosing. Main thread: SDL
+  // counts its subsystems and keeps its hints without a lock. Throws SdlError when even the dummy
+  // driver cannot start.
+  [[nodiscard]] static std::unique_ptr<SdlSubsystem> StartAudio();
+
+  // StartAudio and the output, opened now.
   SdlAudioDevice();
+  // Opens the output of the audio subsystem that `startedAudio` (from StartAudio) holds, which
+  // must outlive the device. Where there is no output (no sound card), logs a warning and
+  // switches the subsystem to SDL's dummy driver, which plays in real time to nowhere. Neither
+  // step touches SDL's subsystem counts or hints, so this may run on a worker while the main
+  // thread draws, as long as nothing else uses SDL audio meanwhile; without a sound card it takes
+  // about a tenth of a second. Throws SdlError when even the dummy driver fails.
+  explicit SdlAudioDevice(const SdlSubsystem& startedAudio);
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -79,8 +90,7 @@ class SdlAudioDevice final : public IAudioDevice {
     float volume = 1.0f;  // the sound's own, before the group's
   };
 
-  // The reason when the output cannot be opened.
-  [[nodiscard]] std::optional<std::string> TryOpen();
+  void OpenOutput();
   [[nodiscard]] Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
   [[nodiscard]] Mix_Chunk* PitchedChunkFor(DecodedSound& sound, int pitchPercent);
   [[nodiscard]] _Mix_Music* MusicFor(const std::shared_ptr<const AudioClip>& clip);
@@ -91,7 +101,8 @@ class SdlAudioDevice final : public IAudioDevice {
   void ApplyChannelVolume(int channel) const;
   void ApplyMusicVolume() const;
 
-  std::optional<SdlSubsystem> audio;
+  // Only when the device started the subsystem itself.
+  std::unique_ptr<SdlSubsystem> ownAudio;
   std::string driver;
   int outputChannels = 2;
   bool outputIsSigned16 = true;

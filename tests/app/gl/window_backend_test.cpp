@@ -202,6 +202,24 @@ TEST_P(BackendAssetTest, CorruptEndsTheRunWithOneAndMissingIsAWarning) {
 INSTANTIATE_TEST_SUITE_P(Assets, BackendAssetTest, testing::ValuesIn(kBackendAssets),
                          support::CaseName());
 
+// Where there is no sound card, opening the audio output costs a tenth of a second: the window
+// does not wait for it to show its first frame.
+TEST(WindowBackend, OpensItsAudioAfterTheFirstFrame) {
+  support::TempDataFolder data;
+  support::TempDataFolder assets;
+  support::CopyGameAssets(assets);
+  const auto result = RunInTheWindow(data, assets, "10");
+
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::size_t firstFrame = result.err.find("First frame presented ");
+  ASSERT_NE(firstFrame, std::string::npos) << result.err;
+  // A run this short may end before the output has opened; if it opened, it was after.
+  const std::size_t audio = result.err.find("Audio on dummy");
+  if (audio != std::string::npos) {
+    EXPECT_GT(audio, firstFrame) << result.err;
+  }
+}
+
 // SDL would fall back to its offscreen driver and the game would run where nobody sees it.
 TEST(WindowBackend, ADisplayThatCannotBeReachedEndsTheRunWithOne) {
   support::TempDataFolder data;

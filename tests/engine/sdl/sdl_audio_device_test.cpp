@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -17,7 +18,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/sdl/sdl_subsystem.h"
 #include "support/log_capture.h"
+#include "support/temp_data_folder.h"
 #include "support/wave_file.h"
 
 namespace {
@@ -236,6 +239,68 @@ TEST_F(SdlAudioDeviceFallbackTest, OpensTheDummyDriverWhenTheOutputFails) {
               ElementsAre("Audio device unavailable (Cannot start SDL: Audio target "
                           "'twindle-no-such-driver' not available); sound continues on the "
                           "dummy driver"));
+}
+
+// Sets an environment variable for its lifetime and then puts back what was there.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name(name) {
+    if (const char* old = std::getenv(name)) previous = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (previous) {
+      setenv(name, previous->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name;
+  std::optional<std::string> previous;
+};
+
+// The driver starts, but its output cannot open, as ALSA's does on a machine without a sound
+// card: SDL's disk driver, told to write into a folder that does not exist.
+class SdlAudioDeviceOutputFallbackTest : public testing::Test {
+ protected:
+  support::TempDataFolder folder;
+  std::string output = folder.At("missing/out.raw").string();
+  ScopedVariable driver{"SDL_AUDIODRIVER", "disk"};
+  ScopedVariable file{"SDL_DISKAUDIOFILE", output};
+  std::string warning = "Audio device unavailable (Couldn't open " + output +
+                        "); sound continues on the dummy driver";
+};
+
+TEST_F(SdlAudioDeviceOutputFallbackTest, SwitchesToTheDummyDriverWhenTheOutputCannotOpen) {
+  const support::LogCapture log;
+
+  const SdlAudioDevice device;
+
+  EXPECT_EQ(device.DriverName(), "dummy");
+  EXPECT_THAT(log.Texts(LogLevel::Warning), ElementsAre(warning));
+}
+
+// As the window opens it: the subsystem started on the main thread, the output on a worker. The
+// counts SDL keeps of its subsystems come out even.
+TEST_F(SdlAudioDeviceOutputFallbackTest, OpensOnAWorkerBesideTheSubsystemOfTheMainThread) {
+  const support::LogCapture log;
+  {
+    const std::unique_ptr<engine::SdlSubsystem> audio = SdlAudioDevice::StartAudio();
+    std::unique_ptr<SdlAudioDevice> device;
+    std::thread worker([&] { device = std::make_unique<SdlAudioDevice>(*audio); });
+    worker.join();
+
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->DriverName(), "dummy");
+    const SoundId id = device->PlaySound(Sine("Sounds/Tone", 22050, 4410), {.loop = true});
+    EXPECT_TRUE(device->IsPlaying(id));
+    EXPECT_THAT(log.Texts(LogLevel::Warning), ElementsAre(warning));
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
 }  // namespace
