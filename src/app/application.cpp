@@ -167,7 +167,7 @@ int Application::Run() {
     options.headless = true;
     if (!options.frames) {
       options.frames = kDemoFrames;
-      std::cout << fmt::format(
+      std::cerr << fmt::format(
                        "twindle: no display found, running headless for {} s of game time",
                        kDemoFrames / static_cast<std::int64_t>(engine::Engine::kDefaultFrameRate))
                 << std::endl;

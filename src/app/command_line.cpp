@@ -1,10 +1,16 @@
 #include "app/command_line.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
+#include <fmt/core.h>
 
 #include "app/version.h"
 #include "core/build_type.h"
@@ -15,10 +21,43 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+// The values a numeric flag takes, written in decimal digits only: no sign, no base prefix, and
+// no leading zero, which other tools read as octal.
+template <typename Number>
+struct WholeNumbers {
+  Number lowest;
+  Number highest;
+
+  [[nodiscard]] std::optional<Number> Parse(std::string_view text) const {
+    if (text.empty() || (text.size() > 1 && text.front() == '0')) return std::nullopt;
+    Number number{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || stop != end || number < lowest || number > highest) {
+      return std::nullopt;
+    }
+    return number;
+  }
+
+  // The message names the range, so that a refused value says what would have been taken.
+  [[nodiscard]] CLI::Validator Check() const {
+    return CLI::Validator(
+        [range = *this](std::string& text) -> std::string {
+          if (range.Parse(text)) return {};
+          return fmt::format("expected a whole number from {} to {}, got \"{}\"", range.lowest,
+                             range.highest, text);
+        },
+        "");
+  }
+};
+
+constexpr WholeNumbers<std::int64_t> kFrameCounts{1, std::numeric_limits<std::int32_t>::max()};
+constexpr WholeNumbers<std::uint64_t> kSeeds{0, std::numeric_limits<std::uint64_t>::max()};
+
 struct Flags {
   bool headless = false;
-  std::int64_t frames = 0;
-  std::uint64_t seed = 0;
+  std::string frames;
+  std::string seed;
   std::string dataDir;
   std::string assetsDir;
   std::string screenshot;
@@ -30,13 +69,13 @@ struct Flags {
 void Describe(CLI::App& app, Flags& flags) {
   app.add_flag("--headless", flags.headless, "Run without a window");
   app.add_option("--frames", flags.frames, "Stop after N frames")
-      ->check(CLI::PositiveNumber)
+      ->check(kFrameCounts.Check())
       ->type_name("N");
   app.add_option("--seed", flags.seed, "Seed of every random stream (default: a fresh one)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(kSeeds.Check())
       ->type_name("N");
   app.add_option("--data-dir", flags.dataDir,
-                 "Folder for settings, saves and the log (default: $XDG_DATA_HOME/twindle)")
+                 "Folder for settings and the log (default: $XDG_DATA_HOME/twindle)")
       ->type_name("DIR");
   app.add_option("--assets-dir", flags.assetsDir,
                  "Folder with Scenes/ and Resources/ (default: found from the executable)")
@@ -63,8 +102,9 @@ void Describe(CLI::App& app, Flags& flags) {
 LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
   LaunchOptions options;
   options.headless = flags.headless;
-  if (app.count("--frames") > 0) options.frames = flags.frames;
-  if (app.count("--seed") > 0) options.seed = flags.seed;
+  // Both were checked while parsing.
+  if (app.count("--frames") > 0) options.frames = kFrameCounts.Parse(flags.frames);
+  if (app.count("--seed") > 0) options.seed = kSeeds.Parse(flags.seed);
   if (app.count("--data-dir") > 0) options.dataDir = flags.dataDir;
   if (app.count("--assets-dir") > 0) options.assetsDir = flags.assetsDir;
   if (app.count("--screenshot") > 0) options.screenshot = flags.screenshot;
@@ -90,7 +130,7 @@ CommandLine ParseCommandLine(std::span<char*> arguments) {
     std::cout << app.version() << '\n';
     return {};
   } catch (const CLI::ParseError& error) {
-    std::cerr << "twindle: " << error.what() << "\n\n" << app.help();
+    std::cerr << "twindle: " << error.what() << "\nTry 'twindle --help' for more.\n";
     return {.exitCode = kUsageError};
   }
   return {.options = ToOptions(app, flags)};

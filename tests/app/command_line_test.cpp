@@ -1,7 +1,11 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,17 +14,27 @@
 
 namespace {
 
-twindle::CommandLine Parse(std::vector<std::string> arguments) {
+struct Parsed {
+  twindle::CommandLine result;
+  std::string out;
+  std::string err;
+};
+
+Parsed ParseCapturing(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "twindle");
   std::vector<char*> pointers;
   for (auto& argument : arguments)
     pointers.push_back(argument.data());
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  twindle::CommandLine result = twindle::ParseCommandLine(pointers);
-  testing::internal::GetCapturedStdout();
-  testing::internal::GetCapturedStderr();
-  return result;
+  Parsed parsed{.result = twindle::ParseCommandLine(pointers)};
+  parsed.out = testing::internal::GetCapturedStdout();
+  parsed.err = testing::internal::GetCapturedStderr();
+  return parsed;
+}
+
+twindle::CommandLine Parse(std::vector<std::string> arguments) {
+  return ParseCapturing(std::move(arguments)).result;
 }
 
 TEST(CommandLineTest, ReadsEveryFlag) {
@@ -55,6 +69,79 @@ TEST(CommandLineTest, DefaultsLeaveEverythingUnset) {
   EXPECT_EQ(result.options->buildType, corvane::BuildType::Release);
 }
 
+struct NumberCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::optional<std::int64_t> frames;
+  std::optional<std::uint64_t> seed;
+
+  // Test listings show the case by its name, not as bytes.
+  friend void PrintTo(const NumberCase& testCase, std::ostream* out) { *out << testCase.name; }
+};
+
+class CommandLineNumberTest : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(CommandLineNumberTest, TakesDecimalWholeNumbersAcrossTheirRange) {
+  const auto result = Parse(GetParam().arguments);
+  ASSERT_TRUE(result.options.has_value());
+  EXPECT_EQ(result.options->frames, GetParam().frames);
+  EXPECT_EQ(result.options->seed, GetParam().seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, CommandLineNumberTest,
+    testing::Values(NumberCase{"OneFrame", {"--frames", "1"}, 1, std::nullopt},
+                    NumberCase{"MostFrames", {"--frames", "2147483647"}, 2147483647, std::nullopt},
+                    NumberCase{"SeedZero", {"--seed", "0"}, std::nullopt, 0u},
+                    NumberCase{"SeedTen", {"--seed", "10"}, std::nullopt, 10u},
+                    NumberCase{"LargestSeed",
+                               {"--seed", "18446744073709551615"},
+                               std::nullopt,
+                               18446744073709551615u},
+                    NumberCase{"EqualsForm", {"--frames=600", "--seed=7"}, 600, 7u}),
+    support::CaseName());
+
+// One line saying what went wrong and one pointing to the help: the usage itself would push the
+// error off the screen.
+TEST(CommandLineTest, ABadValueSaysWhatIsExpectedAndWhereHelpIs) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--frames", "abc"},
+       R"(twindle: --frames: expected a whole number from 1 to 2147483647, got "abc")"},
+      {{"--seed", "010"},
+       R"(twindle: --seed: expected a whole number from 0 to 18446744073709551615, got "010")"},
+      {{"--seed", "18446744073709551616"},
+       "twindle: --seed: expected a whole number from 0 to 18446744073709551615, got "
+       R"("18446744073709551616")"},
+  };
+  for (const Case& testCase : cases) {
+    const Parsed parsed = ParseCapturing(testCase.arguments);
+    EXPECT_EQ(parsed.result.exitCode, 2) << testCase.line;
+    EXPECT_EQ(parsed.err, testCase.line + "\nTry 'twindle --help' for more.\n");
+    EXPECT_EQ(parsed.out, "");
+  }
+}
+
+TEST(CommandLineTest, AnyUsageErrorIsTwoLines) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"play"}, {"--frames"}, {"--build-type", "beta"}}) {
+    const Parsed parsed = ParseCapturing(arguments);
+    EXPECT_EQ(parsed.result.exitCode, 2) << arguments[0];
+    EXPECT_TRUE(parsed.err.starts_with("twindle: ")) << parsed.err;
+    EXPECT_TRUE(parsed.err.ends_with("\nTry 'twindle --help' for more.\n")) << parsed.err;
+    EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 2) << parsed.err;
+  }
+}
+
+// The data folder holds no saves yet.
+TEST(CommandLineTest, HelpNamesWhatTheDataFolderHolds) {
+  const Parsed parsed = ParseCapturing({"--help"});
+  EXPECT_NE(parsed.out.find("Folder for settings and the log ("), std::string::npos) << parsed.out;
+}
+
 struct ExitCase {
   const char* name;
   std::vector<std::string> arguments;
@@ -72,21 +159,31 @@ TEST_P(CommandLineExitTest, ExitsWithoutStarting) {
   EXPECT_EQ(result.exitCode, GetParam().exitCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, CommandLineExitTest,
-                         testing::Values(ExitCase{"Help", {"--help"}, 0},
-                                         ExitCase{"Version", {"--version"}, 0},
-                                         ExitCase{"UnknownFlag", {"--bogus"}, 2},
-                                         ExitCase{"FramesNotANumber", {"--frames", "many"}, 2},
-                                         ExitCase{"FramesZero", {"--frames", "0"}, 2},
-                                         ExitCase{"FramesNegative", {"--frames", "-3"}, 2},
-                                         ExitCase{"FramesMissingValue", {"--frames"}, 2},
-                                         ExitCase{"SeedNegative", {"--seed", "-1"}, 2},
-                                         ExitCase{"StrayArgument", {"play"}, 2},
-                                         ExitCase{"UnknownBuildType", {"--build-type", "beta"}, 2},
-                                         ExitCase{"RecordAndReplayTogether",
-                                                  {"--record-input", "a", "--replay-input", "b"},
-                                                  2},
-                                         ExitCase{"ReplayMissingValue", {"--replay-input"}, 2}),
-                         support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Flags, CommandLineExitTest,
+    testing::Values(
+        ExitCase{"Help", {"--help"}, 0}, ExitCase{"Version", {"--version"}, 0},
+        ExitCase{"UnknownFlag", {"--bogus"}, 2},
+        ExitCase{"FramesNotANumber", {"--frames", "many"}, 2},
+        ExitCase{"FramesZero", {"--frames", "0"}, 2},
+        ExitCase{"FramesNegative", {"--frames", "-3"}, 2},
+        ExitCase{"FramesMissingValue", {"--frames"}, 2},
+        ExitCase{"FramesOctal", {"--frames", "010"}, 2},
+        ExitCase{"FramesHex", {"--frames", "0x10"}, 2},
+        ExitCase{"FramesPlusSign", {"--frames", "+5"}, 2},
+        ExitCase{"FramesFraction", {"--frames", "1.5"}, 2},
+        ExitCase{"FramesExponent", {"--frames", "1e3"}, 2},
+        ExitCase{"FramesSpace", {"--frames", " 5"}, 2},
+        ExitCase{"FramesEmpty", {"--frames", ""}, 2},
+        ExitCase{"FramesBeyondInt", {"--frames", "2147483648"}, 2},
+        ExitCase{"SeedNegative", {"--seed", "-1"}, 2}, ExitCase{"SeedOctal", {"--seed", "010"}, 2},
+        ExitCase{"SeedZeros", {"--seed", "00"}, 2}, ExitCase{"SeedHex", {"--seed", "0x1f"}, 2},
+        ExitCase{"SeedBeyond64Bits", {"--seed", "18446744073709551616"}, 2},
+        ExitCase{"SeedFarBeyond64Bits", {"--seed", std::string(309, '9')}, 2},
+        ExitCase{"StrayArgument", {"play"}, 2},
+        ExitCase{"UnknownBuildType", {"--build-type", "beta"}, 2},
+        ExitCase{"RecordAndReplayTogether", {"--record-input", "a", "--replay-input", "b"}, 2},
+        ExitCase{"ReplayMissingValue", {"--replay-input"}, 2}),
+    support::CaseName());
 
 }  // namespace

@@ -142,17 +142,21 @@ TEST(TwindleExecutableTest, WithoutADisplayRunsAShortHeadlessDemo) {
       support::RunProcess({TWINDLE_EXECUTABLE, "--data-dir", data.Path().string()}, kNoDisplay);
 
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out,
-            "twindle: no display found, running headless for 5 s of game time\n"
-            "frames 300, game time 5.000 s\n");
+  // Standard output keeps only what a script reads: the notice is for the person.
+  EXPECT_EQ(result.out, "frames 300, game time 5.000 s\n");
+  EXPECT_TRUE(
+      result.err.starts_with("twindle: no display found, running headless for 5 s of game time\n"))
+      << result.err;
 }
 
-TEST(TwindleExecutableTest, BadFlagPrintsUsageAndExitsTwo) {
-  const auto result = support::RunProcess({TWINDLE_EXECUTABLE, "--frames", "soon"});
+TEST(TwindleExecutableTest, BadFlagPrintsTheErrorAndWhereHelpIsAndExitsTwo) {
+  const auto result = support::RunProcess({TWINDLE_EXECUTABLE, "--frames", "abc"});
 
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_TRUE(result.out.empty());
-  EXPECT_NE(result.err.find("--data-dir"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err,
+            "twindle: --frames: expected a whole number from 1 to 2147483647, got \"abc\"\n"
+            "Try 'twindle --help' for more.\n");
 }
 
 TEST(TwindleExecutableTest, UnwritableDataFolderIsAClearErrorAtStart) {
