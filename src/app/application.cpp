@@ -204,8 +204,9 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   }
   const std::uint64_t seed = options.seed ? *options.seed : FreshSeed();
   engine::log::Info(
-      "Twindle {} starting: {}, {} build, seed <color=yellow>{}</color>, data in {}, assets in {}",
-      kVersion, options.headless ? "headless" : "real time",
+      "Twindle {} starting: {}, {} build, {} modules, seed <color=yellow>{}</color>, data in {}, "
+      "assets in {}",
+      kVersion, options.headless ? "headless" : "real time", kBuildName,
       corvane::BuildTypeName(options.buildType), seed, dataFolder.string(), assetRoot.string());
   engine::RegisterEngineComponents();
   engine::RegisterPhysicsComponents();

@@ -63,7 +63,7 @@ struct Flags {
   std::string screenshot;
   std::string recordInput;
   std::string replayInput;
-  std::string buildType = "release";
+  std::string buildType;
 };
 
 void Describe(CLI::App& app, Flags& flags) {
@@ -93,7 +93,9 @@ void Describe(CLI::App& app, Flags& flags) {
       ->type_name("FILE")
       ->excludes(record);
   app.add_option("--build-type", flags.buildType,
-                 "release (the default) or debug: debug builds add the debug-only modules")
+                 fmt::format("Modules to start: release, or debug to add the debug-only ones "
+                             "(default: {}, as this is a {} build)",
+                             kDebugBuild ? "debug" : "release", kBuildName))
       ->check(CLI::IsMember({"release", "debug"}))
       ->type_name("TYPE");
   app.set_version_flag("--version", std::string("twindle ") + kVersion);
@@ -110,8 +112,9 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
   if (app.count("--screenshot") > 0) options.screenshot = flags.screenshot;
   if (app.count("--record-input") > 0) options.recordInput = flags.recordInput;
   if (app.count("--replay-input") > 0) options.replayInput = flags.replayInput;
-  options.buildType =
-      corvane::ParseBuildType(flags.buildType).value_or(corvane::BuildType::Release);
+  if (app.count("--build-type") > 0) {
+    options.buildType = corvane::ParseBuildType(flags.buildType).value_or(options.buildType);
+  }
   return options;
 }
 

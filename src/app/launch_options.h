@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/version.h"
 #include "core/build_type.h"
 
 namespace twindle {
@@ -22,8 +23,10 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> recordInput;
   // An input log played instead of live input, headless on its recorded time steps.
   std::optional<std::filesystem::path> replayInput;
-  // Debug builds add the debug-only modules.
-  corvane::BuildType buildType = corvane::BuildType::Release;
+  // The modules to start: by default those of the compiled build, so that a debug build adds the
+  // debug-only ones.
+  corvane::BuildType buildType =
+      kDebugBuild ? corvane::BuildType::Debug : corvane::BuildType::Release;
 };
 
 }  // namespace twindle

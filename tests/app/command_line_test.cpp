@@ -66,7 +66,19 @@ TEST(CommandLineTest, DefaultsLeaveEverythingUnset) {
   EXPECT_FALSE(result.options->frames.has_value());
   EXPECT_FALSE(result.options->seed.has_value());
   EXPECT_FALSE(result.options->dataDir.has_value());
-  EXPECT_EQ(result.options->buildType, corvane::BuildType::Release);
+}
+
+// Assertions are on exactly in CMake's Debug build, which is the one that starts the debug
+// modules unless told otherwise.
+TEST(CommandLineTest, TheModulesFollowTheCompiledBuildUnlessTheFlagSaysOtherwise) {
+#ifdef NDEBUG
+  constexpr corvane::BuildType kCompiled = corvane::BuildType::Release;
+#else
+  constexpr corvane::BuildType kCompiled = corvane::BuildType::Debug;
+#endif
+  EXPECT_EQ(Parse({}).options->buildType, kCompiled);
+  EXPECT_EQ(Parse({"--build-type", "release"}).options->buildType, corvane::BuildType::Release);
+  EXPECT_EQ(Parse({"--build-type", "debug"}).options->buildType, corvane::BuildType::Debug);
 }
 
 struct NumberCase {

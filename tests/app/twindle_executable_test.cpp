@@ -19,6 +19,14 @@ namespace {
 
 const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
 
+// What a run starts without --build-type: CMake's Debug build, the one without NDEBUG, starts the
+// debug modules.
+#ifdef NDEBUG
+constexpr const char* kCompiledModules = "Release";
+#else
+constexpr const char* kCompiledModules = "Debug";
+#endif
+
 TEST(TwindleExecutableTest, HeadlessFramesRunPrintsTheSummaryLine) {
   support::TempDataFolder data;
   const auto result = support::RunProcess({TWINDLE_EXECUTABLE, "--headless", "--frames", "600",
@@ -27,17 +35,20 @@ TEST(TwindleExecutableTest, HeadlessFramesRunPrintsTheSummaryLine) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "frames 600, game time 10.000 s\n");
   const std::string log = support::ReadTextFile(data.At("twindle.log"));
-  EXPECT_NE(
-      log.find("Twindle 0.1.0 starting: headless, Release build, seed <color=yellow>1</color>"),
-      std::string::npos)
+  EXPECT_NE(log.find(fmt::format("Twindle 0.1.0 starting: headless, {} build, {} modules, seed "
+                                 "<color=yellow>1</color>",
+                                 TWINDLE_BUILD_NAME, kCompiledModules)),
+            std::string::npos)
       << log;
 }
 
 struct BuildCase {
+  std::string name;
   std::vector<std::string> flags;
-  std::string startLine;
+  std::string modules;
 
-  friend void PrintTo(const BuildCase& testCase, std::ostream* out) { *out << testCase.startLine; }
+  // Test listings show the case by its name, not as bytes.
+  friend void PrintTo(const BuildCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class TwindleStartTest : public ::testing::TestWithParam<BuildCase> {};
@@ -55,7 +66,8 @@ TEST_P(TwindleStartTest, StartsTheGameThroughTheSplashAndTheLoader) {
   const std::string log = support::ReadTextFile(data.At("twindle.log"));
   std::size_t at = 0;
   for (const std::string& line :
-       {GetParam().startLine, std::string("Scene <color=green>Splash</color> loaded"),
+       {fmt::format("starting: headless, {}{}", TWINDLE_BUILD_NAME, GetParam().modules),
+        std::string("Scene <color=green>Splash</color> loaded"),
         std::string("Scene <color=green>Loader</color> loaded"),
         std::string("<color=green>Active modules ordered by priority: Corvane.Core, "
                     "Game.Flow, Hollinworks.Input</color>"),
@@ -68,14 +80,13 @@ TEST_P(TwindleStartTest, StartsTheGameThroughTheSplashAndTheLoader) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, TwindleStartTest,
-                         ::testing::Values(BuildCase{{}, "starting: headless, Release build"},
-                                           BuildCase{{"--build-type", "debug"},
-                                                     "starting: headless, Debug build"}),
-                         [](const ::testing::TestParamInfo<BuildCase>& build) {
-                           return build.param.flags.empty() ? std::string("Release")
-                                                            : std::string("Debug");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Builds, TwindleStartTest,
+    ::testing::Values(
+        BuildCase{"Compiled", {}, fmt::format(" build, {} modules", kCompiledModules)},
+        BuildCase{"Release", {"--build-type", "release"}, " build, Release modules"},
+        BuildCase{"Debug", {"--build-type", "debug"}, " build, Debug modules"}),
+    support::CaseName());
 
 struct AssetFailure {
   std::string name;
