@@ -122,6 +122,12 @@ void SdlEventPump::HandleFinger(const SDL_Event& event) {
 void SdlEventPump::HandleKey(const SDL_Event& event) {
   const SDL_KeyboardEvent& key = event.key;
   if (!IsOurs(key.windowID) || key.repeat != 0) return;
+  // The desktop's way to leave, by the letter the layout puts on the key.
+  if (key.state == SDL_PRESSED && key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0) {
+    log::Info("Ctrl+Q pressed: quitting");
+    engine.RequestQuit();
+    return;
+  }
   // Keys the engine has no name for could never be asked about.
   const Key engineKey = KeyFromScancode(key.keysym.scancode);
   if (engineKey == Key::Unknown) return;

@@ -23,6 +23,7 @@ using support::FingerEvent;
 using support::KeyboardEvent;
 using support::MouseButtonEvent;
 using support::MouseMotionEvent;
+using support::ShortcutEvent;
 using support::WindowEvent;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -286,7 +287,50 @@ INSTANTIATE_TEST_SUITE_P(
                  [](std::uint32_t) { return WindowEvent(SDL_WINDOWEVENT_CLOSE, kOtherWindow); },
                  false},
         QuitCase{"WindowHidden",
-                 [](std::uint32_t id) { return WindowEvent(SDL_WINDOWEVENT_HIDDEN, id); }, false}));
+                 [](std::uint32_t id) { return WindowEvent(SDL_WINDOWEVENT_HIDDEN, id); }, false},
+        QuitCase{"CtrlQ",
+                 [](std::uint32_t id) {
+                   return ShortcutEvent(SDL_KEYDOWN, SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL, id);
+                 },
+                 true},
+        QuitCase{"RightCtrlShiftQ",
+                 [](std::uint32_t id) {
+                   return ShortcutEvent(SDL_KEYDOWN, SDL_SCANCODE_Q, SDLK_q,
+                                        KMOD_RCTRL | KMOD_LSHIFT, id);
+                 },
+                 true},
+        // An AZERTY keyboard has its Q where a US one has its A.
+        QuitCase{"CtrlQByTheLayoutsLetter",
+                 [](std::uint32_t id) {
+                   return ShortcutEvent(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_q, KMOD_LCTRL, id);
+                 },
+                 true},
+        QuitCase{"QAlone",
+                 [](std::uint32_t id) {
+                   return ShortcutEvent(SDL_KEYDOWN, SDL_SCANCODE_Q, SDLK_q, KMOD_NONE, id);
+                 },
+                 false},
+        QuitCase{"AltQ",
+                 [](std::uint32_t id) {
+                   return ShortcutEvent(SDL_KEYDOWN, SDL_SCANCODE_Q, SDLK_q, KMOD_LALT, id);
+                 },
+                 false},
+        QuitCase{"CtrlW",
+                 [](std::uint32_t id) {
+                   return ShortcutEvent(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w, KMOD_LCTRL, id);
+                 },
+                 false},
+        QuitCase{"CtrlQReleased",
+                 [](std::uint32_t id) {
+                   return ShortcutEvent(SDL_KEYUP, SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL, id);
+                 },
+                 false},
+        QuitCase{"CtrlQInAnotherWindow",
+                 [](std::uint32_t) {
+                   return ShortcutEvent(SDL_KEYDOWN, SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL,
+                                        kOtherWindow);
+                 },
+                 false}));
 
 TEST_F(SdlEventPumpTest, AResizedWindowResizesTheScreenAndTheMapping) {
   SDL_SetWindowSize(window.Native(), 300, 400);

@@ -77,6 +77,15 @@ inline SDL_Event KeyboardEvent(std::uint32_t type, SDL_Scancode scancode, std::u
   return event;
 }
 
+// A key pressed with modifiers held; `keycode` is what the keyboard layout makes of the key.
+inline SDL_Event ShortcutEvent(std::uint32_t type, SDL_Scancode scancode, SDL_Keycode keycode,
+                               std::uint16_t modifiers, std::uint32_t windowId) {
+  SDL_Event event = KeyboardEvent(type, scancode, windowId);
+  event.key.keysym.sym = keycode;
+  event.key.keysym.mod = modifiers;
+  return event;
+}
+
 inline SDL_Event WindowEvent(SDL_WindowEventID what, std::uint32_t windowId) {
   SDL_Event event{};
   event.window = {
