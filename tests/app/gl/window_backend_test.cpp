@@ -133,6 +133,20 @@ support::ProcessResult RunInTheWindow(const support::TempDataFolder& data,
                              {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
 }
 
+// ALSA reports a device it cannot open on stderr by itself, in lines of its own; the game's
+// warning is the one that says it. A device name ALSA does not know fails on any machine.
+TEST(WindowAudio, WithoutASoundCardOnlyTheGamesWarningReachesTheConsole) {
+  support::TempDataFolder data;
+  const auto result = support::RunProcess(
+      {TWINDLE_EXECUTABLE, "--frames", "3", "--data-dir", data.Path().string()},
+      {"DISPLAY", "WAYLAND_DISPLAY"},
+      {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=alsa", "AUDIODEV=twindle-no-such-device"});
+
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(result.err, HasSubstr("[warning] Audio device unavailable ("));
+  EXPECT_THAT(result.err, testing::Not(HasSubstr("ALSA lib")));
+}
+
 class WindowStartFaultTest : public testing::TestWithParam<app_test::StartFault> {};
 
 TEST_P(WindowStartFaultTest, EndsTheRunWithOneAndOneClearLine) {
