@@ -16,11 +16,15 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
-	@$(TWINDLE) $(ARGS)
+# The game alone, optimised and with debug information, in build/play: no tests, no benchmarks.
+# Without a display it plays a short headless demo.
+run:
+	@$(MAKE) --no-print-directory configure PRESET=play
+	@cmake --build --preset play -j $(JOBS) --target twindle
+	@build/play/src/app/twindle $(ARGS)
 
 test: build
-	@ctest --preset $(PRESET) -j $(JOBS)
+	@bash scripts/run-tests.sh $(PRESET) $(JOBS)
 
 # The reference pictures in docs/screenshots/, drawn headless (commit them when they change).
 screenshots: build
