@@ -1,8 +1,11 @@
 #include "engine/assets/image.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include <fmt/core.h>
 #include <stb_image.h>
@@ -22,6 +25,33 @@ std::size_t Offset(const Image& image, int x, int y) {
   return (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
           static_cast<std::size_t>(x)) *
          kChannels;
+}
+
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+// Length, type and checksum around each chunk's data.
+constexpr std::size_t kChunkFraming = 12;
+
+std::uint32_t BigEndian32(std::string_view bytes) {
+  std::uint32_t value = 0;
+  for (int index = 0; index < 4; ++index)
+    value = (value << 8) | static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(index)]);
+  return value;
+}
+
+// Why the bytes are no PNG file to give the decoder, or nothing. The decoder trusts the length
+// a chunk claims and reserves it before reading: a 100-byte file could make it take gigabytes.
+std::optional<std::string_view> PngFileProblem(std::string_view bytes) {
+  if (!bytes.starts_with(kPngSignature)) return "not a PNG file";
+  std::string_view rest = bytes.substr(kPngSignature.size());
+  while (!rest.empty()) {
+    if (rest.size() < kChunkFraming) return "a chunk is cut short";
+    const std::uint32_t length = BigEndian32(rest);
+    if (length > rest.size() - kChunkFraming) return "a chunk runs past the end of the file";
+    const std::string_view type = rest.substr(4, 4);
+    rest.remove_prefix(kChunkFraming + length);
+    if (type == "IEND") break;
+  }
+  return std::nullopt;
 }
 
 void AppendBytes(void* context, void* data, int size) {
@@ -47,6 +77,8 @@ void Image::Set(int x, int y, glm::u8vec4 rgba) {
 Image DecodePng(std::string_view bytes, std::string_view file) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     throw AssetError(fmt::format("{}: the picture is too large", file));
+  if (const std::optional<std::string_view> problem = PngFileProblem(bytes))
+    throw AssetError(fmt::format("{}: not a picture ({})", file, *problem));
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int width = 0;

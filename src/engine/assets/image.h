@@ -22,7 +22,8 @@ struct Image {
   void Set(int x, int y, glm::u8vec4 rgba);
 };
 
-// Decodes PNG bytes; anything unreadable is an AssetError naming `file` and the reason.
+// Decodes PNG bytes, and only PNG; anything unreadable is an AssetError naming `file` and the
+// reason.
 [[nodiscard]] Image DecodePng(std::string_view bytes, std::string_view file);
 [[nodiscard]] std::string EncodePng(const Image& image);
 

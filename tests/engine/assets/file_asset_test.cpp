@@ -68,6 +68,53 @@ TEST(Png, UnusableBytesAreAssetErrorsNamingTheFile) {
   }
 }
 
+// Only PNG reaches the decoder: it reads other formats too, each a parser more for a broken or
+// hostile file to meet, and none of them is what a ".png" holds.
+TEST(Png, OtherPictureFormatsAreRefused) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {"GIF",
+       "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+       ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+       "D\x01\x00;"s},
+      {"BMP",
+       "BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x01\x00\x00\x00"
+       "\x01\x00\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00\x04\x00\x00\x00\x13\x0b\x00\x00"
+       "\x13\x0b\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\x00"s},
+      {"PPM", "P6\n1 1\n255\n\xff\x00\x00"s},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_THAT(
+        [&] { (void)engine::DecodePng(test.bytes, "Ui/a.png"); },
+        ThrowsMessage<AssetError>(testing::StrEq("Ui/a.png: not a picture (not a PNG file)")));
+  }
+}
+
+// The decoder reserves what a chunk's length claims before it reads the chunk: this file of a
+// hundred bytes would have it take two gigabytes.
+TEST(Png, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+  std::string bytes = engine::EncodePng(Checkerboard(2, 2));
+  const std::string end = bytes.substr(bytes.size() - 12);
+  bytes.resize(bytes.size() - 12);
+  bytes += "\x7f\xff\xff\xf0IDAT" + std::string(8, '\x01') + end;
+
+  EXPECT_THAT([&] { (void)engine::DecodePng(bytes, "Ui/a.png"); },
+              ThrowsMessage<AssetError>(testing::StrEq(
+                  "Ui/a.png: not a picture (a chunk runs past the end of the file)")));
+}
+
+TEST(Png, WhatFollowsTheEndChunkIsIgnored) {
+  const Image original = Checkerboard(3, 2);
+  const Image decoded =
+      engine::DecodePng(engine::EncodePng(original) + "trailing bytes", "board.png");
+  EXPECT_EQ(decoded.pixels, original.pixels);
+}
+
 class FileAssetTest : public testing::Test {
  protected:
   support::TempDataFolder folder;
