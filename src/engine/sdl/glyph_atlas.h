@@ -1,8 +1,8 @@
 #pragma once
 
-// One font at one whole pixel size: glyphs are rasterised by SDL_ttf when first asked for and
-// packed into single-channel coverage pages, which grow (then multiply) as they fill. Pages
-// live in memory first; Upload sends what changed to the GPU, once per frame at most.
+// One font at one whole pixel size: glyphs are rasterised when first asked for and packed into
+// single-channel coverage pages, which grow (then multiply) as they fill. Pages live in memory
+// first; Upload sends what changed to the GPU, once per frame at most.
 
 #include <climits>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "engine/assets/font.h"
 #include "engine/sdl/gl_objects.h"
 #include "engine/sdl/gl_ttf_library.h"
+#include "engine/sdl/glyph_rasteriser.h"
 
 namespace engine {
 
@@ -44,18 +45,20 @@ class GlyphAtlas {
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-  [[nodiscard]] std::uint64_t FontId() const { return font->Id(); }
-  [[nodiscard]] int PixelSize() const { return pixelSize; }
+  [[nodiscard]] std::uint64_t FontId() const { return rasteriser.GetFont().Id(); }
+  [[nodiscard]] int PixelSize() const { return rasteriser.PixelSize(); }
   // Pixels above the baseline that the font's tallest letters reach.
-  [[nodiscard]] int Ascent() const { return ascent; }
+  [[nodiscard]] int Ascent() const { return rasteriser.Ascent(); }
   // Ascent plus the depth of descenders: the height of one line's box.
-  [[nodiscard]] int LineHeight() const { return lineHeight; }
+  [[nodiscard]] int LineHeight() const { return rasteriser.LineHeight(); }
   // Baseline to baseline.
-  [[nodiscard]] int LineSkip() const { return lineSkip; }
+  [[nodiscard]] int LineSkip() const { return rasteriser.LineSkip(); }
 
   [[nodiscard]] const AtlasGlyph& Glyph(char32_t character);
   // Pixels to add to the pen between two characters; 0 where the font has no kerning pair.
-  [[nodiscard]] int Kerning(char32_t previous, char32_t next) const;
+  [[nodiscard]] int Kerning(char32_t previous, char32_t next) const {
+    return rasteriser.Kerning(previous, next);
+  }
 
   [[nodiscard]] int PageCount() const { return static_cast<int>(pages.size()); }
   // Width and height (pages are square), texels.
@@ -66,8 +69,6 @@ class GlyphAtlas {
   int Upload();
 
  private:
-  class Face;
-
   struct Shelf {
     int y = 0;
     int height = 0;
@@ -96,13 +97,7 @@ class GlyphAtlas {
   static void Grow(Page& page);
   static void UploadPage(Page& page);
 
-  std::shared_ptr<const Font> font;
-  int pixelSize;
-  std::unique_ptr<Face> face;
-  int ascent = 0;
-  int lineHeight = 0;
-  int lineSkip = 0;
-  bool kerning = false;
+  GlyphRasteriser rasteriser;
   std::unordered_map<char32_t, AtlasGlyph> glyphs;
   std::vector<Page> pages;
 };
