@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 
 #include <SDL2/SDL_ttf.h>
@@ -113,6 +115,15 @@ GlyphRasteriser::GlyphRasteriser(const TtfLibrary& /*library*/, std::shared_ptr<
   lineHeight = TTF_FontHeight(opened);
   lineSkip = std::max(TTF_FontLineSkip(opened), 1);
   kerning = TTF_GetFontKerning(opened) != 0;
+  if (lineHeight <= 0 || ascent < 0 || lineHeight > Reach() || ascent > Reach()) {
+    throw std::runtime_error(
+        fmt::format("Cannot read font {}: its lines are {} pixels high at size {}",
+                    this->font->Name(), lineHeight, this->pixelSize));
+  }
+}
+
+int GlyphRasteriser::Reach() const {
+  return kMaxReach * pixelSize;
 }
 
 GlyphRasteriser::~GlyphRasteriser() = default;
@@ -135,6 +146,9 @@ RasterisedGlyph GlyphRasteriser::Rasterise(char32_t character) const {
   int maxY = 0;
   if (TTF_GlyphMetrics32(ttf, character, &minX, &maxX, &minY, &maxY, &glyph.advance) != 0) {
     return glyph;
+  }
+  for (const int extent : {minX, maxX, minY, maxY, glyph.advance}) {
+    if (std::abs(extent) > Reach()) return glyph;
   }
   // Blanks (and characters with nothing to draw) come back as no surface.
   const SurfacePointer surface = FourBytesPerPixel(

@@ -30,8 +30,13 @@ struct RasterisedGlyph {
 
 class GlyphRasteriser {
  public:
-  // Throws std::runtime_error "Cannot read font <name>: <reason>". Keeps the font alive: SDL_ttf
-  // reads its bytes for as long as it is open.
+  // How far, in pixel sizes, a line or a glyph may reach from the pen. Beyond that the font is
+  // broken, not large: SDL_ttf would draw each of its glyphs into a surface of gigabytes.
+  static constexpr int kMaxReach = 8;
+
+  // Throws std::runtime_error "Cannot read font <name>: <reason>", also for a font whose lines
+  // reach beyond kMaxReach. Keeps the font alive: SDL_ttf reads its bytes for as long as it is
+  // open.
   GlyphRasteriser(const TtfLibrary& library, std::shared_ptr<const Font> font, int pixelSize);
   ~GlyphRasteriser();
   GlyphRasteriser(const GlyphRasteriser&) = delete;
@@ -46,12 +51,16 @@ class GlyphRasteriser {
   // Baseline to baseline.
   [[nodiscard]] int LineSkip() const { return lineSkip; }
 
+  // A glyph that reaches beyond kMaxReach keeps its advance and is not drawn.
   [[nodiscard]] RasterisedGlyph Rasterise(char32_t character) const;
   // Pixels to add to the pen between two characters; 0 where the font has no kerning pair.
   [[nodiscard]] int Kerning(char32_t previous, char32_t next) const;
 
  private:
   class Face;
+
+  // kMaxReach in pixels.
+  [[nodiscard]] int Reach() const;
 
   std::shared_ptr<const Font> font;
   int pixelSize;
