@@ -45,15 +45,12 @@ bench-smoke:
 fuzz:
 	@$(MAKE) --no-print-directory build PRESET=fuzz
 
-# New inputs go to a throw-away folder: the committed corpus changes only by hand. Crash inputs
-# land in build/fuzz/artifacts/.
+# Every fuzz target with the longest input it takes, in bytes. FUZZ_SECONDS is shared out among
+# them; FUZZ_TARGETS="image:16384" runs one alone. Crash inputs land in build/fuzz/artifacts/.
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= object_tree:4096 key_value_store:4096 image:16384 font:8192
 fuzz-run: fuzz
-	@mkdir -p build/fuzz/artifacts
-	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
-	  build/fuzz/fuzz/object_tree_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-	    -timeout=10 -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ \
-	    "$$scratch" fuzz/corpus/object_tree
+	@bash scripts/run-fuzzers.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 format:
 	@clang-format -i $(FORMAT_FILES)

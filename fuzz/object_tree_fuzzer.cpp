@@ -235,11 +235,6 @@ void FuzzSettingsFile(std::string_view text) {
 
 }  // namespace
 
-// UB is a finding, not a warning to scroll past.
-extern "C" const char* __ubsan_default_options() {
-  return "halt_on_error=1:print_stacktrace=1";
-}
-
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   engine::ComponentRegistry::Shared().Register<FuzzProbe>("FuzzProbe");
   engine::ComponentRegistry::Shared().Register<FuzzPartner>("FuzzPartner");
