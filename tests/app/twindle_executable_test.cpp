@@ -200,8 +200,9 @@ TEST(TwindleExecutableTest, ARecordedRunReplaysHeadlessOnItsSeedAndFrames) {
   EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
   EXPECT_EQ(replayed.out, recorded.out);
   EXPECT_NE(support::ReadTextFile(data.At("twindle.log"))
-                .find("Twindle 0.1.0 starting: headless, Release build, seed "
-                      "<color=yellow>7</color>"),
+                .find(fmt::format("Twindle 0.1.0 starting: headless, {} build, {} modules, seed "
+                                  "<color=yellow>7</color>",
+                                  TWINDLE_BUILD_NAME, kCompiledModules)),
             std::string::npos);
 }
 
