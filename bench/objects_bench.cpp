@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -192,28 +193,37 @@ void RegisterBenchPiece() {
   return piece != nullptr && piece->neighbour.Get() == root.Find(PieceName(1));
 }
 
-// Instantiate alone: freeing the copy (Destroy and the frame that runs it) is not timed.
-void BM_InstantiateTemplate500(benchmark::State& state) {
+// Times Instantiate alone: freeing the copy (Destroy and the frame that runs it) is not. A first
+// copy proves the references and is not timed either, so the figure is that of a world that has
+// held such a tree before. False when the copy's references are unsound.
+bool TimeInstantiation(benchmark::State& state,
+                       const std::function<std::shared_ptr<const engine::Template>()>& make) {
   RegisterBenchPiece();
   BenchWorld setup;
   engine::World& world = setup.world;
-  const auto original = ParseTemplate();
-  engine::Object& probe = world.Instantiate(*original);
+  const auto made = make();
+  const engine::Template& original = *made;
+  engine::Object& probe = world.Instantiate(original);
   const bool sound = ReferencesPointIntoCopy(probe);
   world.Destroy(probe);
   setup.Frame();
   if (!sound) {
     state.SkipWithError("the copy's references do not point into the copy");
-    return;
+    return false;
   }
   for (auto _ : state) {
-    engine::Object& root = world.Instantiate(*original);
+    engine::Object& root = world.Instantiate(original);
     state.PauseTiming();
     world.Destroy(root);
     setup.Frame();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kTemplateObjects);
+  return true;
+}
+
+void BM_InstantiateTemplate500(benchmark::State& state) {
+  if (TimeInstantiation(state, ParseTemplate))
+    state.SetItemsProcessed(state.iterations() * kTemplateObjects);
 }
 BENCHMARK(BM_InstantiateTemplate500)->Unit(benchmark::kMicrosecond);
 
@@ -322,28 +332,8 @@ void SetPerObject(benchmark::State& state, int objects) {
 // Instantiate alone, as for the 500-object template.
 void BM_InstantiateTree(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
-  RegisterBenchPiece();
-  BenchWorld setup;
-  engine::World& world = setup.world;
-  const auto original = BuildTreeTemplate(objects);
-  // As for the 500-object template, a first copy proves the references and is not timed: the
-  // figure is that of a world that has held such a tree before.
-  engine::Object& probe = world.Instantiate(*original);
-  const bool sound = ReferencesPointIntoCopy(probe);
-  world.Destroy(probe);
-  setup.Frame();
-  if (!sound) {
-    state.SkipWithError("the copy's references do not point into the copy");
-    return;
-  }
-  for (auto _ : state) {
-    engine::Object& root = world.Instantiate(*original);
-    state.PauseTiming();
-    world.Destroy(root);
-    setup.Frame();
-    state.ResumeTiming();
-  }
-  SetPerObject(state, objects);
+  if (TimeInstantiation(state, [objects] { return BuildTreeTemplate(objects); }))
+    SetPerObject(state, objects);
 }
 BENCHMARK(BM_InstantiateTree)
     ->Arg(kFewestObjects)
