@@ -584,4 +584,13 @@ bool PhysicsWorld::IsFrozen(const RigidBody& body) const {
   return entry != nullptr && entry->body == &body && entry->frozen;
 }
 
+std::optional<RigidBodyPose> PhysicsWorld::Pose(const RigidBody& body) const {
+  const PhysicsEntry* entry = impl->Find(body.GetObject());
+  if (entry == nullptr || entry->body != &body) return std::nullopt;
+  const btRigidBody* rigid = entry->Rigid();
+  if (rigid == nullptr) return std::nullopt;
+  const btTransform& pose = rigid->getWorldTransform();
+  return RigidBodyPose{FromBullet(pose.getOrigin()), FromBullet(pose.getRotation())};
+}
+
 }  // namespace engine

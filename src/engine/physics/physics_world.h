@@ -27,6 +27,7 @@ class BoxCollider;
 class RigidBody;
 class World;
 enum class ForceMode;
+struct RigidBodyPose;
 
 class PhysicsWorld {
  public:
@@ -78,6 +79,7 @@ class PhysicsWorld {
                           ForceMode mode);
   [[nodiscard]] bool IsSleeping(const RigidBody& body) const;
   [[nodiscard]] bool IsFrozen(const RigidBody& body) const;
+  [[nodiscard]] std::optional<RigidBodyPose> Pose(const RigidBody& body) const;
 
  private:
   // Bullet and the per-object entries, kept out of this header.

@@ -84,6 +84,11 @@ bool RigidBody::IsFrozen() const {
   return physics != nullptr && physics->IsFrozen(*this);
 }
 
+std::optional<RigidBodyPose> RigidBody::SimulatedPose() const {
+  if (physics == nullptr) return std::nullopt;
+  return physics->Pose(*this);
+}
+
 void RigidBody::OnEnable() {
   physics = &PhysicsWorld::Of(GetWorld());
   physics->Add(*this);

@@ -6,7 +6,9 @@
 // object's enabled box colliders; without any it still falls but touches nothing.
 
 #include <array>
+#include <optional>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/component.h"
@@ -33,6 +35,12 @@ struct engine::EnumNameTable<engine::ForceMode> {
 };
 
 namespace engine {
+
+// World space.
+struct RigidBodyPose {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
 
 class RigidBody : public Component {
  public:
@@ -69,6 +77,9 @@ class RigidBody : public Component {
   // The simulation gave this body a non-finite pose; it was stopped at its last finite one and
   // stays there until the component is enabled anew.
   [[nodiscard]] bool IsFrozen() const;
+  // The body as the simulation holds it: where the last step left a dynamic body, where its
+  // transform was last read for a kinematic or frozen one. None while the body is disabled.
+  [[nodiscard]] std::optional<RigidBodyPose> SimulatedPose() const;
 
  protected:
   void OnEnable() override;

@@ -137,6 +137,24 @@ TEST_F(RigidBodyTest, AKinematicBodyFollowsItsTransformAndIgnoresForces) {
   EXPECT_EQ(Physics().Raycast({{4, 10, 0}, {0, -1, 0}}, 100)->object.Get(), &body.GetObject());
 }
 
+TEST_F(RigidBodyTest, TheSimulatedPoseIsTheStepsForADynamicBodyAndTheTransformsForAKinematicOne) {
+  RigidBody& body = AddBody("Body", {.position = {0, 3, 0}});
+  headless.RunFrames(20);
+  ASSERT_TRUE(body.SimulatedPose().has_value());
+  ExpectNear(body.SimulatedPose()->position, body.GetObject().GetTransform().Position(), 0.0f);
+  EXPECT_LT(body.SimulatedPose()->position.y, 3.0f);
+
+  body.SetKinematic(true);
+  body.GetObject().GetTransform().SetPosition({2, 1, 0});
+  // The simulation reads a kinematic body's transform in the next Physics phase.
+  ExpectNear(body.SimulatedPose()->position, {0, body.SimulatedPose()->position.y, 0});
+  headless.RunFrames(1);
+  ExpectNear(body.SimulatedPose()->position, {2, 1, 0});
+
+  body.SetEnabled(false);
+  EXPECT_FALSE(body.SimulatedPose().has_value());
+}
+
 // A figure's cube: held by its half until the pair bursts, then thrown.
 TEST_F(RigidBodyTest, ABodyLetGoFromKinematicTakesGravityAndTheImpulse) {
   RigidBody& cube = AddBody("Cube", {.position = {0, 3, 0}});
