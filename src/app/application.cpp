@@ -10,8 +10,11 @@
 #include <fmt/core.h>
 
 #include "app/backend.h"
+#include "app/demo/demo_environment.h"
+#include "app/demo/demos.h"
 #include "app/input_log_session.h"
 #include "app/modules.h"
+#include "app/state_hash.h"
 #include "app/version.h"
 #include "core/app_environment.h"
 #include "core/core_components.h"
@@ -202,7 +205,15 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
     std::cerr << "twindle: " << error.what() << '\n';
     return kFailure;
   }
-  const std::uint64_t seed = options.seed ? *options.seed : FreshSeed();
+  // The command line lets only known demos through.
+  const Demo* demo = options.demo ? FindDemo(*options.demo) : nullptr;
+  if (options.demo && demo == nullptr) {
+    std::cerr << "twindle: There is no demo " << *options.demo << '\n';
+    return kFailure;
+  }
+  // A demo without --seed plays its own seed, so that its runs repeat.
+  const std::uint64_t seed =
+      options.seed ? *options.seed : (demo != nullptr ? kDemoSeed : FreshSeed());
   engine::log::Info(
       "Twindle {} starting: {}, {} build, {} modules, seed <color=yellow>{}</color>, data in {}, "
       "assets in {}",
@@ -213,6 +224,10 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   corvane::RegisterCoreComponents();
   RegisterFlowComponents();
   RegisterInputComponents();
+  if (demo != nullptr) {
+    RegisterDemoComponents();
+    engine::log::Info("Playing the demo <color=green>{}</color> instead of the game", demo->name);
+  }
   // Declared before the runtime, whose start-up reports into it.
   std::string startFailure;
   std::optional<Runtime> started;
@@ -233,9 +248,14 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   }
   Runtime& runtime = *started;
   InputLogSession::Recording recording = inputLog->Start(runtime.engine, runtime.engineClock, seed);
-  ProvideAppSetup(runtime, dataFolder, options.buildType, startFailure);
+  if (demo != nullptr) {
+    // A demo is a scene of its own: no splash, no modules, no game.
+    DemoEnvironment::Of(runtime.world).random = runtime.random;
+  } else {
+    ProvideAppSetup(runtime, dataFolder, options.buildType, startFailure);
+  }
   // Without its first scene the game has nothing to show: end the run with a failure.
-  runtime.scenes.LoadSceneAsync(kFirstScene)
+  runtime.scenes.LoadSceneAsync(demo != nullptr ? demo->scene : kFirstScene)
       ->OnCompleted([&startFailure, &runtime](const engine::SceneOperation& operation) {
         if (operation.Succeeded()) return;
         startFailure = fmt::format("Scene {} could not be loaded: {}", operation.SceneName(),
@@ -258,6 +278,10 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   if (options.frames) {
     std::cout << fmt::format("frames {}, game time {:.3f} s", frames, runtime.engine.GetTime().time)
               << std::endl;
+  }
+  // The state as the last frame left it, before the screenshot's extra draw.
+  if (options.stateHash && startFailure.empty()) {
+    std::cout << StateHashLine(StateHash(runtime.world)) << std::endl;
   }
   if (!startFailure.empty()) std::cerr << kStartFailure << startFailure << '\n';
   int exitCode = startFailure.empty() ? 0 : kFailure;

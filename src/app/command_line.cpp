@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include "app/demo/demos.h"
 #include "app/version.h"
 #include "core/build_type.h"
 
@@ -64,7 +66,16 @@ struct Flags {
   std::string recordInput;
   std::string replayInput;
   std::string buildType;
+  std::string demo;
+  bool stateHash = false;
 };
+
+std::vector<std::string> DemoNames() {
+  std::vector<std::string> names;
+  for (const Demo& demo : Demos())
+    names.emplace_back(demo.name);
+  return names;
+}
 
 void Describe(CLI::App& app, Flags& flags) {
   app.add_flag("--headless", flags.headless, "Run without a window");
@@ -98,6 +109,14 @@ void Describe(CLI::App& app, Flags& flags) {
                              kDebugBuild ? "debug" : "release", kBuildName))
       ->check(CLI::IsMember({"release", "debug"}))
       ->type_name("TYPE");
+  app.add_option("--demo", flags.demo,
+                 "Play a demo instead of the game: motion (figures of cubes burst under physics; "
+                 "click a figure to burst it, a loose cube to toss it)")
+      ->check(CLI::IsMember(DemoNames()))
+      ->type_name("NAME");
+  app.add_flag("--state-hash", flags.stateHash,
+               "At the end, print a hash of every object's pose and every rigid body's state "
+               "(equal runs print equal hashes)");
   app.set_version_flag("--version", std::string("twindle ") + kVersion);
 }
 
@@ -115,6 +134,8 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
   if (app.count("--build-type") > 0) {
     options.buildType = corvane::ParseBuildType(flags.buildType).value_or(options.buildType);
   }
+  if (app.count("--demo") > 0) options.demo = flags.demo;
+  options.stateHash = flags.stateHash;
   return options;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "app/version.h"
 #include "core/build_type.h"
@@ -23,6 +24,10 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> recordInput;
   // An input log played instead of live input, headless on its recorded time steps.
   std::optional<std::filesystem::path> replayInput;
+  // A demo to play instead of the game (a name from app/demo/demos.h).
+  std::optional<std::string> demo;
+  // Print a hash of the end state, to compare runs.
+  bool stateHash = false;
   // The modules to start: by default those of the compiled build, so that a debug build adds the
   // debug-only ones.
   corvane::BuildType buildType =

@@ -59,6 +59,13 @@ TEST(CommandLineTest, ReadsTheInputLogFlags) {
   EXPECT_FALSE(replay.options->recordInput.has_value());
 }
 
+TEST(CommandLineTest, ReadsTheDemoAndTheStateHashFlags) {
+  const auto result = Parse({"--demo", "motion", "--state-hash"});
+  ASSERT_TRUE(result.options.has_value());
+  EXPECT_EQ(result.options->demo, "motion");
+  EXPECT_TRUE(result.options->stateHash);
+}
+
 TEST(CommandLineTest, DefaultsLeaveEverythingUnset) {
   const auto result = Parse({});
   ASSERT_TRUE(result.options.has_value());
@@ -66,6 +73,8 @@ TEST(CommandLineTest, DefaultsLeaveEverythingUnset) {
   EXPECT_FALSE(result.options->frames.has_value());
   EXPECT_FALSE(result.options->seed.has_value());
   EXPECT_FALSE(result.options->dataDir.has_value());
+  EXPECT_FALSE(result.options->demo.has_value());
+  EXPECT_FALSE(result.options->stateHash);
 }
 
 // Assertions are on exactly in CMake's Debug build, which is the one that starts the debug
@@ -197,5 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"RecordAndReplayTogether", {"--record-input", "a", "--replay-input", "b"}, 2},
         ExitCase{"ReplayMissingValue", {"--replay-input"}, 2}),
     support::CaseName());
+
+INSTANTIATE_TEST_SUITE_P(DemoFlags, CommandLineExitTest,
+                         testing::Values(ExitCase{"UnknownDemo", {"--demo", "spin"}, 2},
+                                         ExitCase{"DemoMissingName", {"--demo"}, 2}),
+                         support::CaseName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,6 +235,51 @@ TEST(TwindleExecutableTest, ABadReplayFileNamesTheLineAndExitsOne) {
       << result.err;
 }
 
+// Every build ends on the same hash too; this test runs only its own, so comparing a release and
+// a sanitizer build stays a check by hand.
+TEST(TwindleExecutableTest, TheMotionDemoEndsOnTheSameStateHashEveryRun) {
+  support::TempDataFolder data;
+  const std::vector<std::string> arguments = {
+      TWINDLE_EXECUTABLE, "--demo",     "motion",
+      "--headless",       "--frames",   "300",
+      "--state-hash",     "--data-dir", data.Path().string()};
+  const auto first = support::RunProcess(arguments);
+  const auto second = support::RunProcess(arguments);
+
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_TRUE(std::regex_match(first.out, std::regex("frames 300, game time 5\\.000 s\n"
+                                                     "state hash [0-9a-f]{16}\n")))
+      << first.out;
+  EXPECT_EQ(second.out, first.out);
+  const std::string log = support::ReadTextFile(data.At("twindle.log"));
+  EXPECT_NE(log.find("Playing the demo <color=green>motion</color> instead of the game"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Active modules"), std::string::npos) << log;
+}
+
+TEST(TwindleExecutableTest, TheGameEndsOnTheSameStateHashEveryRun) {
+  support::TempDataFolder data;
+  const std::vector<std::string> arguments = {
+      TWINDLE_EXECUTABLE, "--headless", "--frames",          "120", "--seed", "3",
+      "--state-hash",     "--data-dir", data.Path().string()};
+  const auto first = support::RunProcess(arguments);
+  const auto second = support::RunProcess(arguments);
+
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_NE(first.out.find("\nstate hash "), std::string::npos) << first.out;
+  EXPECT_EQ(second.out, first.out);
+}
+
+TEST(TwindleExecutableTest, AnUnknownDemoIsAUsageError) {
+  const auto result = support::RunProcess({TWINDLE_EXECUTABLE, "--demo", "spin"});
+
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_TRUE(result.out.empty()) << result.out;
+  EXPECT_EQ(result.err.rfind("twindle: --demo: spin not in {motion}\n", 0), 0u) << result.err;
+}
+
 TEST(TwindleExecutableTest, VersionAndHelpExitZero) {
   const auto version = support::RunProcess({TWINDLE_EXECUTABLE, "--version"});
   EXPECT_EQ(version.exitCode, 0);
@@ -242,6 +288,8 @@ TEST(TwindleExecutableTest, VersionAndHelpExitZero) {
   const auto help = support::RunProcess({TWINDLE_EXECUTABLE, "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  // The demo says what a click does.
+  EXPECT_NE(help.out.find("click a figure"), std::string::npos) << help.out;
 }
 
 }  // namespace
