@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,35 +13,11 @@
 #include "support/child_process.h"
 #include "support/process.h"
 #include "support/temp_data_folder.h"
-
-// Last: Xlib's macros (None, Bool...) must not meet anything else.
-#include <X11/Xlib.h>
+#include "window/x11_close_request.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-struct DisplayCloser {
-  void operator()(Display* display) const { XCloseDisplay(display); }
-};
-
-// What a window manager sends when the user clicks the close button: a WM_PROTOCOLS client
-// message naming WM_DELETE_WINDOW. False when the display cannot be reached.
-bool RequestClose(Window window) {
-  const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
-  if (!display) return false;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] =
-      static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  if (XSendEvent(display.get(), window, False, NoEventMask, &event) == 0) return false;
-  XSync(display.get(), False);
-  return true;
-}
 
 std::string Describe(const support::ChildProcess& game) {
   return "game output:\n" + game.Out() + game.Err();
@@ -80,7 +55,7 @@ class GameWindowTest : public testing::Test {
 };
 
 TEST_F(GameWindowTest, ClosingTheWindowEndsTheGameCleanly) {
-  ASSERT_TRUE(RequestClose(window)) << "cannot reach the X server";
+  ASSERT_TRUE(window_test::RequestClose(window)) << "cannot reach the X server";
   ExpectACleanEnd();
 }
 
