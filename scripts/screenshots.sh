@@ -13,6 +13,7 @@ trap 'rm -rf "$data"' EXIT
 # name | arguments
 shots=(
   "splash|--frames 4"
+  "motion-demo|--demo motion --frames 165"
 )
 
 for shot in "${shots[@]}"; do

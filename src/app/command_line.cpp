@@ -110,8 +110,9 @@ void Describe(CLI::App& app, Flags& flags) {
       ->check(CLI::IsMember({"release", "debug"}))
       ->type_name("TYPE");
   app.add_option("--demo", flags.demo,
-                 "Play a demo instead of the game: motion (figures of cubes burst under physics; "
-                 "click a figure to burst it, a loose cube to toss it)")
+                 "Play a demo instead of the game: motion (figures of cubes lift with a tween, fly "
+                 "along a sequence and burst under physics; click a figure to lift it, click it "
+                 "again to let it fly, click a loose cube to toss it)")
       ->check(CLI::IsMember(DemoNames()))
       ->type_name("NAME");
   app.add_flag("--state-hash", flags.stateHash,

@@ -4,11 +4,16 @@
 #include <utility>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/random/random.h"
 #include "engine/scene/world.h"
+#include "engine/tween/sequence.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_engine.h"
 
 namespace twindle {
 
@@ -17,6 +22,18 @@ namespace {
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 // Shorter than this, a cube sits on the figure's middle and is thrown straight up.
 constexpr float kSmallestOffset = 1e-4f;
+// How far a lifted figure comes towards the camera, for each unit it rises.
+constexpr float kLiftTowardsCamera = 0.5f;
+// How far a lifted figure bobs, and how long one way takes.
+constexpr float kHoverHeight = 0.12f;
+constexpr double kHoverSeconds = 0.6;
+// Seconds between two cubes starting to grow back, so the figure builds up cube by cube.
+constexpr double kRegrowStagger = 0.02;
+
+void SetInSimulation(engine::Object& cube, bool value) {
+  if (auto* collider = cube.GetComponent<engine::BoxCollider>()) collider->SetEnabled(value);
+  if (auto* body = cube.GetComponent<engine::RigidBody>()) body->SetEnabled(value);
+}
 
 }  // namespace
 
@@ -49,24 +66,111 @@ std::vector<engine::Object*> DemoFigure::Cubes() const {
 
 void DemoFigure::Click(engine::Object& cube) {
   switch (phase) {
-    case Phase::Resting: Burst(); return;
-    case Phase::Loose: Poke(cube); return;
+    case Phase::Resting:
+      Lift();
+      return;
+    case Phase::Lifting:
+    case Phase::Lifted:
+      Fly();
+      return;
+    case Phase::Loose:
+      Poke(cube);
+      return;
+    case Phase::Flying:
+    case Phase::Gathering:
+      return;
   }
 }
 
-void DemoFigure::Burst() {
+void DemoFigure::Play() {
+  StartLift(AfterLift::Fly);
+}
+
+void DemoFigure::Lift() {
+  StartLift(AfterLift::Hover);
+}
+
+engine::Sequence DemoFigure::NewSequence() {
+  engine::Sequence sequence = engine::Tweens(GetWorld()).CreateSequence();
+  // Its callbacks belong to this figure: they go with it.
+  sequence.SetTarget(GetObject());
+  return sequence;
+}
+
+void DemoFigure::StopMoving() {
+  move.Kill();
+  hover.Kill();
+}
+
+void DemoFigure::StartLift(AfterLift after) {
   if (phase != Phase::Resting) return;
+  StopMoving();
+  phase = Phase::Lifting;
+  const glm::vec3 lifted =
+      homePosition + glm::vec3(0.0f, motion.liftHeight, -motion.liftHeight * kLiftTowardsCamera);
+  engine::Sequence lift = NewSequence();
+  lift.Append(engine::TweenLocalPosition(GetObject(), lifted, motion.liftSeconds)
+                  .SetEase(motion.liftEase));
+  lift.AppendCallback([this] {
+    phase = Phase::Lifted;
+    Hover();
+  });
+  if (after == AfterLift::Fly) {
+    lift.AppendInterval(motion.hoverSeconds);
+    lift.AppendCallback([this] { Fly(); });
+  }
+  move = lift;
+}
+
+void DemoFigure::Hover() {
+  const glm::vec3 top = GetObject().GetTransform().LocalPosition() + kUp * kHoverHeight;
+  hover = engine::TweenLocalPosition(GetObject(), top, kHoverSeconds)
+              .SetEase(engine::Ease::InOutSine)
+              .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void DemoFigure::Fly() {
+  if (phase != Phase::Lifting && phase != Phase::Lifted) return;
+  StopMoving();
+  phase = Phase::Flying;
+  engine::Object& figure = GetObject();
+  // Up and out past the column first, then in towards the middle and the camera, to burst.
+  const glm::vec3 swing(homePosition.x * 1.35f, homePosition.y + motion.liftHeight + 1.0f, -1.0f);
+  const glm::vec3 burst(homePosition.x * 0.3f, homePosition.y * 0.5f + 0.8f, -3.0f);
+  auto spin = std::make_shared<float>(0.0f);
+  const glm::quat start = figure.GetTransform().LocalRotation();
+  engine::Tween turn =
+      engine::Tweens(GetWorld())
+          .To<float>([spin] { return *spin; },
+                     [spin, start, &figure](const float& turns) {
+                       *spin = turns;
+                       figure.GetTransform().SetLocalRotation(
+                           start * glm::angleAxis(turns * glm::two_pi<float>(), kUp));
+                     },
+                     1.0f, 2.0 * motion.flightSeconds)
+          .SetEase(engine::Ease::InOutQuad)
+          .SetTarget(figure);
+  engine::Sequence flight = NewSequence();
+  flight.Append(engine::TweenLocalPosition(figure, swing, motion.flightSeconds)
+                    .SetEase(motion.flightEase));
+  flight.Append(engine::TweenLocalPosition(figure, burst, motion.flightSeconds)
+                    .SetEase(motion.flightEase));
+  flight.Insert(0.0, turn);
+  flight.Append(engine::PunchLocalScale(figure, glm::vec3(motion.punchScale), motion.punchSeconds,
+                                        6, 0.5f));
+  flight.AppendCallback([this] { Burst(); });
+  move = flight;
+}
+
+void DemoFigure::Burst() {
   phase = Phase::Loose;
-  restLeft = motion.restSeconds;
   const glm::vec3 center = GetObject().GetTransform().Position();
   for (engine::Object* cube : Cubes())
     Push(*cube, center);
-}
-
-void DemoFigure::Update() {
-  if (phase != Phase::Loose) return;
-  restLeft -= GetWorld().GetTime().deltaTime;
-  if (restLeft <= 0.0) Reform();
+  engine::Sequence rest = NewSequence();
+  rest.AppendInterval(motion.restSeconds);
+  rest.AppendCallback([this] { Gather(); });
+  move = rest;
 }
 
 void DemoFigure::Push(engine::Object& cube, const glm::vec3& center) {
@@ -95,25 +199,51 @@ void DemoFigure::Poke(engine::Object& cube) {
   body->AddForceAtPosition(kUp * motion.pokeImpulse, at, engine::ForceMode::Impulse);
 }
 
-void DemoFigure::Reform() {
+void DemoFigure::Gather() {
+  phase = Phase::Gathering;
+  engine::Sequence shrink = NewSequence();
+  for (engine::Object* cube : Cubes()) {
+    // Out of the simulation first: shrinking boxes need not collide, nor be rebuilt each frame.
+    SetInSimulation(*cube, false);
+    shrink.Insert(0.0, engine::TweenLocalScale(*cube, 0.0f, motion.shrinkSeconds)
+                           .SetEase(motion.shrinkEase));
+  }
+  shrink.AppendCallback([this] { Regrow(); });
+  move = shrink;
+}
+
+void DemoFigure::Regrow() {
   GetObject().GetTransform().SetLocalPose(homePosition, homeRotation, glm::vec3(1.0f));
+  engine::Sequence grow = NewSequence();
+  double at = 0.0;
   for (const Cube& cube : cubes) {
     engine::Object* object = cube.object.Get();
     if (object == nullptr) continue;
-    // Home first: the body turns kinematic where it is to stay, so it does not sweep there.
-    object->GetTransform().SetLocalPose(cube.homePosition, cube.homeRotation, cube.homeScale);
-    if (auto* body = object->GetComponent<engine::RigidBody>()) {
+    object->GetTransform().SetLocalPose(cube.homePosition, cube.homeRotation, glm::vec3(0.0f));
+    grow.Insert(at, engine::TweenLocalScale(*object, cube.homeScale, motion.regrowSeconds)
+                        .SetEase(motion.regrowEase));
+    at += kRegrowStagger;
+  }
+  grow.AppendCallback([this] { Settle(); });
+  move = grow;
+}
+
+void DemoFigure::Settle() {
+  for (engine::Object* cube : Cubes()) {
+    if (auto* body = cube->GetComponent<engine::RigidBody>()) {
       body->SetUseGravity(false);
       body->SetKinematic(true);
     }
+    SetInSimulation(*cube, true);
   }
   phase = Phase::Resting;
 }
 
 glm::vec3 DemoFigure::PointInUnitSphere() {
   while (true) {
-    const glm::vec3 point(random->Uniform(-1.0, 1.0), random->Uniform(-1.0, 1.0),
-                          random->Uniform(-1.0, 1.0));
+    const glm::vec3 point(static_cast<float>(random->Uniform(-1.0, 1.0)),
+                          static_cast<float>(random->Uniform(-1.0, 1.0)),
+                          static_cast<float>(random->Uniform(-1.0, 1.0)));
     if (glm::dot(point, point) <= 1.0f) return point;
   }
 }

@@ -151,7 +151,7 @@ void MotionDemo::Update() {
 void MotionDemo::PlayNext() {
   DemoFigure* figure = built[nextToPlay % built.size()].Get();
   ++nextToPlay;
-  if (figure != nullptr) figure->Burst();
+  if (figure != nullptr) figure->Play();
 }
 
 }  // namespace twindle

@@ -1,9 +1,10 @@
 #pragma once
 
-// The motion demo (`--demo motion`): figures of small cubes that burst apart under physics and
-// form again. It plays the figures by itself, one after another, and a click (or a touch) on a
-// cube acts on that cube's figure: the click's screen point becomes a ray from the main camera,
-// cast against the "Figure" layer.
+// The motion demo (`--demo motion`): figures of small cubes that lift with a tween, fly along a
+// sequence and burst apart under physics, then form again. It plays the figures by itself, one
+// after another, and a click (or a touch) on a cube acts on that cube's figure (see
+// DemoFigure::Click): the click's screen point becomes a ray from the main camera, cast against
+// the "Figure" layer.
 
 #include <cstddef>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,16 +36,58 @@ TEST(MotionDemoTest, AnotherSeedEndsElsewhere) {
   EXPECT_NE(HashAfter(5, 299), HashAfter(6, 299));
 }
 
+using Phase = DemoFigure::Phase;
+
+}  // namespace
+
+namespace twindle {
+
+// gtest shows phases by name.
+void PrintTo(DemoFigure::Phase phase, std::ostream* out) {
+  constexpr const char* kNames[] = {"Resting", "Lifting", "Lifted", "Flying", "Loose", "Gathering"};
+  *out << kNames[static_cast<int>(phase)];
+}
+
+}  // namespace twindle
+
+namespace {
+
+struct Moment {
+  double seconds;
+  // Heart, Diamond, Ring, Cat, Arrow, Mushroom: the order the demo plays them in, one a second
+  // from half a second on.
+  std::vector<Phase> phases;
+};
+
+// Each figure lifts for 0.35 s, hovers 0.45 s, flies 1 s, throbs 0.3 s, lies loose 2.4 s,
+// shrinks 0.35 s and grows back in about 0.75 s.
+const Moment kTimeline[] = {
+    {0.4, {Phase::Resting, Phase::Resting, Phase::Resting, Phase::Resting, Phase::Resting,
+           Phase::Resting}},
+    {0.7, {Phase::Lifting, Phase::Resting, Phase::Resting, Phase::Resting, Phase::Resting,
+           Phase::Resting}},
+    {1.1, {Phase::Lifted, Phase::Resting, Phase::Resting, Phase::Resting, Phase::Resting,
+           Phase::Resting}},
+    {2.0, {Phase::Flying, Phase::Lifted, Phase::Resting, Phase::Resting, Phase::Resting,
+           Phase::Resting}},
+    {3.0, {Phase::Loose, Phase::Flying, Phase::Lifted, Phase::Resting, Phase::Resting,
+           Phase::Resting}},
+    {5.2, {Phase::Gathering, Phase::Loose, Phase::Loose, Phase::Flying, Phase::Lifted,
+           Phase::Resting}},
+    {6.2, {Phase::Resting, Phase::Gathering, Phase::Loose, Phase::Loose, Phase::Flying,
+           Phase::Lifted}},
+};
+
 TEST(MotionDemoTest, PlaysItsFiguresOneAfterAnother) {
   MotionDemoRun run(1);
-  run.RunFrames(60);
-  std::vector<std::string> loose;
-  for (const DemoFigure* figure : run.Demo().Figures()) {
-    if (figure->CurrentPhase() == DemoFigure::Phase::Loose) {
-      loose.push_back(figure->GetObject().Name());
-    }
+  for (const Moment& moment : kTimeline) {
+    run.RunFrames(static_cast<std::int64_t>(moment.seconds * 60.0) -
+                  run.headless.engine.GetTime().frameCount);
+    std::vector<Phase> phases;
+    for (const DemoFigure* figure : run.Demo().Figures())
+      phases.push_back(figure->CurrentPhase());
+    EXPECT_EQ(phases, moment.phases) << "at " << moment.seconds << " s";
   }
-  EXPECT_EQ(loose, std::vector<std::string>{"Heart"});
 }
 
 TEST(MotionDemoTest, ABurstFigureFormsAgainWhereItStood) {
@@ -53,16 +96,18 @@ TEST(MotionDemoTest, ABurstFigureFormsAgainWhereItStood) {
   std::vector<glm::vec3> home;
   for (const engine::Object* cube : heart.Cubes())
     home.push_back(cube->GetTransform().Position());
-  run.RunFrames(60);
-  ASSERT_EQ(heart.CurrentPhase(), DemoFigure::Phase::Loose);
-  run.RunFrames(240);
+  run.RunFrames(180);
+  ASSERT_EQ(heart.CurrentPhase(), Phase::Loose);
+  run.RunFrames(200);
 
-  EXPECT_NE(heart.CurrentPhase(), DemoFigure::Phase::Loose);
+  ASSERT_EQ(heart.CurrentPhase(), Phase::Resting);
   const std::vector<engine::Object*> cubes = heart.Cubes();
   ASSERT_EQ(cubes.size(), home.size());
   for (std::size_t index = 0; index < cubes.size(); ++index) {
     support::ExpectNear(cubes[index]->GetTransform().Position(), home[index]);
-    EXPECT_TRUE(cubes[index]->GetComponent<engine::RigidBody>()->IsKinematic());
+    const auto* body = cubes[index]->GetComponent<engine::RigidBody>();
+    EXPECT_TRUE(body->IsActiveAndEnabled());
+    EXPECT_TRUE(body->IsKinematic());
   }
 }
 
@@ -90,25 +135,40 @@ class MotionDemoClickTest : public testing::Test {
   support::LogCapture log;
 };
 
-TEST_F(MotionDemoClickTest, AClickOnACubeBurstsItsFigure) {
+TEST_F(MotionDemoClickTest, AClickOnACubeLiftsItsFigure) {
   DemoFigure& cat = run.Figure("Cat");
   engine::Object& cube = *cat.Cubes().at(2);
   const glm::vec3 before = cube.GetTransform().Position();
-  const glm::vec2 point = run.ScreenPoint(before);
 
-  Click(point);
+  Click(run.ScreenPoint(before));
 
-  EXPECT_EQ(cat.CurrentPhase(), DemoFigure::Phase::Loose);
+  EXPECT_EQ(cat.CurrentPhase(), Phase::Lifting);
   ASSERT_EQ(ClickLines().size(), 1u);
   EXPECT_NE(ClickLines().front().find("hit " + cube.Name() + " of Cat"), std::string::npos)
       << ClickLines().front();
-  run.RunFrames(10);
-  EXPECT_FALSE(cube.GetComponent<engine::RigidBody>()->IsKinematic());
-  EXPECT_GT(cube.GetTransform().Position().y, before.y);
+  run.RunFrames(30);
+  EXPECT_EQ(cat.CurrentPhase(), Phase::Lifted);
+  EXPECT_GT(cube.GetTransform().Position().y, before.y + 1.0f);
   for (const DemoFigure* figure : run.Demo().Figures()) {
     if (figure == &cat) continue;
-    EXPECT_EQ(figure->CurrentPhase(), DemoFigure::Phase::Resting) << figure->GetObject().Name();
+    EXPECT_EQ(figure->CurrentPhase(), Phase::Resting) << figure->GetObject().Name();
   }
+}
+
+TEST_F(MotionDemoClickTest, ASecondClickSendsTheFigureFlyingToBurst) {
+  DemoFigure& arrow = run.Figure("Arrow");
+  engine::Object& cube = *arrow.Cubes().front();
+  Click(run.ScreenPoint(cube.GetTransform().Position()));
+  run.RunFrames(30);
+
+  Click(run.ScreenPoint(cube.GetTransform().Position()));
+
+  EXPECT_EQ(ClickLines().size(), 2u);
+  EXPECT_EQ(arrow.CurrentPhase(), Phase::Flying);
+  run.RunFrames(80);
+  ASSERT_EQ(arrow.CurrentPhase(), Phase::Loose);
+  for (const engine::Object* loose : arrow.Cubes())
+    EXPECT_FALSE(loose->GetComponent<engine::RigidBody>()->IsKinematic()) << loose->Name();
 }
 
 TEST_F(MotionDemoClickTest, AClickBesideTheFiguresDoesNothing) {
@@ -118,14 +178,16 @@ TEST_F(MotionDemoClickTest, AClickBesideTheFiguresDoesNothing) {
 
   EXPECT_TRUE(ClickLines().empty());
   for (const DemoFigure* figure : run.Demo().Figures())
-    EXPECT_EQ(figure->CurrentPhase(), DemoFigure::Phase::Resting);
+    EXPECT_EQ(figure->CurrentPhase(), Phase::Resting);
   EXPECT_EQ(run.Hash(), before);
 }
 
 TEST_F(MotionDemoClickTest, AClickOnALooseCubeTossesItUp) {
   DemoFigure& ring = run.Figure("Ring");
-  ring.Burst();
-  run.RunFrames(30);
+  ring.Lift();
+  ring.Fly();
+  run.RunFrames(80);
+  ASSERT_EQ(ring.CurrentPhase(), Phase::Loose);
   engine::Object& cube = *ring.Cubes().front();
   const auto& body = *cube.GetComponent<engine::RigidBody>();
   const float rising = body.Velocity().y;
