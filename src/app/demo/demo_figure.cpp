@@ -66,19 +66,12 @@ std::vector<engine::Object*> DemoFigure::Cubes() const {
 
 void DemoFigure::Click(engine::Object& cube) {
   switch (phase) {
-    case Phase::Resting:
-      Lift();
-      return;
+    case Phase::Resting: Lift(); return;
     case Phase::Lifting:
-    case Phase::Lifted:
-      Fly();
-      return;
-    case Phase::Loose:
-      Poke(cube);
-      return;
+    case Phase::Lifted: Fly(); return;
+    case Phase::Loose: Poke(cube); return;
     case Phase::Flying:
-    case Phase::Gathering:
-      return;
+    case Phase::Gathering: return;
   }
 }
 
@@ -92,8 +85,8 @@ void DemoFigure::Lift() {
 
 engine::Sequence DemoFigure::NewSequence() {
   engine::Sequence sequence = engine::Tweens(GetWorld()).CreateSequence();
-  // Its callbacks belong to this figure: they go with it.
-  sequence.SetTarget(GetObject());
+  // Its callbacks call this component: they go with it, even where its object stays.
+  sequence.SetTarget(*this);
   return sequence;
 }
 
@@ -109,8 +102,8 @@ void DemoFigure::StartLift(AfterLift after) {
   const glm::vec3 lifted =
       homePosition + glm::vec3(0.0f, motion.liftHeight, -motion.liftHeight * kLiftTowardsCamera);
   engine::Sequence lift = NewSequence();
-  lift.Append(engine::TweenLocalPosition(GetObject(), lifted, motion.liftSeconds)
-                  .SetEase(motion.liftEase));
+  lift.Append(
+      engine::TweenLocalPosition(GetObject(), lifted, motion.liftSeconds).SetEase(motion.liftEase));
   lift.AppendCallback([this] {
     phase = Phase::Lifted;
     Hover();
@@ -151,13 +144,13 @@ void DemoFigure::Fly() {
           .SetEase(engine::Ease::InOutQuad)
           .SetTarget(figure);
   engine::Sequence flight = NewSequence();
-  flight.Append(engine::TweenLocalPosition(figure, swing, motion.flightSeconds)
-                    .SetEase(motion.flightEase));
-  flight.Append(engine::TweenLocalPosition(figure, burst, motion.flightSeconds)
-                    .SetEase(motion.flightEase));
+  flight.Append(
+      engine::TweenLocalPosition(figure, swing, motion.flightSeconds).SetEase(motion.flightEase));
+  flight.Append(
+      engine::TweenLocalPosition(figure, burst, motion.flightSeconds).SetEase(motion.flightEase));
   flight.Insert(0.0, turn);
-  flight.Append(engine::PunchLocalScale(figure, glm::vec3(motion.punchScale), motion.punchSeconds,
-                                        6, 0.5f));
+  flight.Append(
+      engine::PunchLocalScale(figure, glm::vec3(motion.punchScale), motion.punchSeconds, 6, 0.5f));
   flight.AppendCallback([this] { Burst(); });
   move = flight;
 }
@@ -205,8 +198,8 @@ void DemoFigure::Gather() {
   for (engine::Object* cube : Cubes()) {
     // Out of the simulation first: shrinking boxes need not collide, nor be rebuilt each frame.
     SetInSimulation(*cube, false);
-    shrink.Insert(0.0, engine::TweenLocalScale(*cube, 0.0f, motion.shrinkSeconds)
-                           .SetEase(motion.shrinkEase));
+    shrink.Insert(
+        0.0, engine::TweenLocalScale(*cube, 0.0f, motion.shrinkSeconds).SetEase(motion.shrinkEase));
   }
   shrink.AppendCallback([this] { Regrow(); });
   move = shrink;

@@ -13,6 +13,7 @@
 #include "app/demo/motion_demo_fixture.h"
 #include "engine/loop/synthetic_input.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/tween/tween_engine.h"
 #include "support/glm_expect.h"
 #include "support/log_capture.h"
 
@@ -62,20 +63,24 @@ struct Moment {
 // Each figure lifts for 0.35 s, hovers 0.45 s, flies 1 s, throbs 0.3 s, lies loose 2.4 s,
 // shrinks 0.35 s and grows back in about 0.75 s.
 const Moment kTimeline[] = {
-    {0.4, {Phase::Resting, Phase::Resting, Phase::Resting, Phase::Resting, Phase::Resting,
-           Phase::Resting}},
-    {0.7, {Phase::Lifting, Phase::Resting, Phase::Resting, Phase::Resting, Phase::Resting,
-           Phase::Resting}},
-    {1.1, {Phase::Lifted, Phase::Resting, Phase::Resting, Phase::Resting, Phase::Resting,
-           Phase::Resting}},
-    {2.0, {Phase::Flying, Phase::Lifted, Phase::Resting, Phase::Resting, Phase::Resting,
-           Phase::Resting}},
-    {3.0, {Phase::Loose, Phase::Flying, Phase::Lifted, Phase::Resting, Phase::Resting,
-           Phase::Resting}},
-    {5.2, {Phase::Gathering, Phase::Loose, Phase::Loose, Phase::Flying, Phase::Lifted,
-           Phase::Resting}},
-    {6.2, {Phase::Resting, Phase::Gathering, Phase::Loose, Phase::Loose, Phase::Flying,
-           Phase::Lifted}},
+    {0.4,
+     {Phase::Resting, Phase::Resting, Phase::Resting, Phase::Resting, Phase::Resting,
+      Phase::Resting}},
+    {0.7,
+     {Phase::Lifting, Phase::Resting, Phase::Resting, Phase::Resting, Phase::Resting,
+      Phase::Resting}},
+    {1.1,
+     {Phase::Lifted, Phase::Resting, Phase::Resting, Phase::Resting, Phase::Resting,
+      Phase::Resting}},
+    {2.0,
+     {Phase::Flying, Phase::Lifted, Phase::Resting, Phase::Resting, Phase::Resting,
+      Phase::Resting}},
+    {3.0,
+     {Phase::Loose, Phase::Flying, Phase::Lifted, Phase::Resting, Phase::Resting, Phase::Resting}},
+    {5.2,
+     {Phase::Gathering, Phase::Loose, Phase::Loose, Phase::Flying, Phase::Lifted, Phase::Resting}},
+    {6.2,
+     {Phase::Resting, Phase::Gathering, Phase::Loose, Phase::Loose, Phase::Flying, Phase::Lifted}},
 };
 
 TEST(MotionDemoTest, PlaysItsFiguresOneAfterAnother) {
@@ -109,6 +114,32 @@ TEST(MotionDemoTest, ABurstFigureFormsAgainWhereItStood) {
     EXPECT_TRUE(body->IsActiveAndEnabled());
     EXPECT_TRUE(body->IsKinematic());
   }
+}
+
+// Mid-motion: one figure lifting, one flying, one lying loose.
+TEST(MotionDemoTest, LeavingMidMotionStopsEveryTween) {
+  MotionDemoRun run(1);
+  run.RunFrames(170);
+  run.world.Destroy(run.Demo().GetObject());
+  run.RunFrames(400);
+
+  EXPECT_EQ(run.world.FindObjectOfType<twindle::DemoFigure>(), nullptr);
+  EXPECT_EQ(engine::Tweens(run.world).ActiveCount(), 0u);
+}
+
+// A figure's component may go while its object stays: its callbacks must go with it.
+TEST(MotionDemoTest, AFigureWhoseComponentGoesMidFlightIsLeftWhereItIs) {
+  MotionDemoRun run(1);
+  run.RunFrames(100);
+  DemoFigure& heart = run.Figure("Heart");
+  ASSERT_EQ(heart.CurrentPhase(), Phase::Flying);
+  engine::Object& object = heart.GetObject();
+  run.world.Destroy(heart);
+  run.RunFrames(120);
+
+  // No burst came: the cubes are still the figure's kinematic bodies.
+  for (const auto& child : object.Children())
+    EXPECT_TRUE(child->GetComponent<engine::RigidBody>()->IsKinematic()) << child->Name();
 }
 
 // Clicks through the synthetic input source, which enters where the window's events enter.
