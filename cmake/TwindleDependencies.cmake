@@ -13,6 +13,8 @@ find_package(CURL REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 # The simulation behind engine/physics. Debian's BulletConfig.cmake is broken: pkg-config instead.
 pkg_check_modules(bullet REQUIRED IMPORTED_TARGET bullet)
+# The save file's BSON bytes, BSON UTC date-times included.
+find_package(bson-1.0 CONFIG REQUIRED)
 
 if(NOT TWINDLE_FUZZ)
   find_package(SDL2 CONFIG REQUIRED)
