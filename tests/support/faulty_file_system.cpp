@@ -39,6 +39,11 @@ void FaultyFileSystem::Rename(const std::filesystem::path& from, const std::file
   EndStep();
 }
 
+void FaultyFileSystem::Link(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (BeginStep() == Outcome::Run) inner.Link(from, to);
+  EndStep();
+}
+
 void FaultyFileSystem::Remove(const std::filesystem::path& path) {
   if (BeginStep() == Outcome::Run) inner.Remove(path);
   EndStep();

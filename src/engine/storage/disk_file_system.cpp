@@ -115,6 +115,13 @@ void DiskFileSystem::Rename(const std::filesystem::path& from, const std::filesy
       fmt::format("Cannot rename {} to {}: {}", from.string(), to.string(), Reason(error)));
 }
 
+void DiskFileSystem::Link(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return;
+  const int error = errno;
+  throw FileSystemError(
+      fmt::format("Cannot link {} to {}: {}", from.string(), to.string(), Reason(error)));
+}
+
 void DiskFileSystem::Remove(const std::filesystem::path& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
   Fail("remove", path, errno);

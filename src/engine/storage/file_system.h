@@ -32,6 +32,10 @@ class IFileSystem {
   virtual void WriteFile(const std::filesystem::path& path, std::string_view contents) = 0;
   // Replaces `to` atomically when it exists.
   virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // A second name for the file at `from` (a hard link): both stay until one is removed or
+  // renamed over. Throws FileSystemError, also when `to` exists or the file system has no hard
+  // links.
+  virtual void Link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   // A missing file is not an error.
   virtual void Remove(const std::filesystem::path& path) = 0;
   // Makes renames and removals inside the folder durable.
