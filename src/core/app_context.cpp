@@ -107,6 +107,10 @@ bool AppContext::VerifyModules() {
   std::vector<std::string> errors;
   for (const auto& installer : moduleInstallers) {
     try {
+      // A check may need the engine's services (a module's settings, say), bound by now.
+      if (auto* injectable = dynamic_cast<IInjectable*>(&installer->Verifier())) {
+        injectionBinder.GetInjector().InjectObject(*injectable);
+      }
       const ModuleVerificationResult result = installer->Verifier().Verify();
       if (result.Vefified()) continue;
       errors.insert(errors.end(), result.Errors().begin(), result.Errors().end());

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/log/log.h"
+#include "engine/log/logged_call.h"
 #include "engine/scene/world.h"
 
 namespace corvane {
@@ -21,6 +22,13 @@ const AppSetup& AppEnvironment::Setup() const {
     throw std::logic_error("The application environment was not provided before the first scene");
   }
   return *setup;
+}
+
+void AppEnvironment::RunExitSteps() {
+  const std::vector<std::function<void()>> steps = std::move(exitSteps);
+  exitSteps.clear();
+  for (const auto& step : steps)
+    engine::CallLogged("An exit step", step);
 }
 
 }  // namespace corvane

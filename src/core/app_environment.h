@@ -62,9 +62,16 @@ class AppEnvironment {
   [[nodiscard]] bool RootInited() const { return rootInited; }
   void MarkRootInited() { rootInited = true; }
 
+  // Work a normal exit does, once the frames have stopped and before the workers do (finishing
+  // a save under way, say). Steps run in the order added; each bounds its own time.
+  void AddExitStep(std::function<void()> step) { exitSteps.push_back(std::move(step)); }
+  // Runs every step once and forgets them; a step that throws is logged and the others run.
+  void RunExitSteps();
+
  private:
   std::optional<AppSetup> setup;
   bool rootInited = false;
+  std::vector<std::function<void()>> exitSteps;
 };
 
 }  // namespace corvane
