@@ -41,6 +41,7 @@
 #include "engine/storage/key_value_store.h"
 #include "flow/flow_components.h"
 #include "input/input_components.h"
+#include "saves/saves_components.h"
 #include "util/async_tools.h"
 
 namespace twindle {
@@ -118,10 +119,11 @@ struct Runtime {
 
 // The application root finds all of this when the first scenes open.
 void ProvideAppSetup(Runtime& runtime, const std::filesystem::path& dataFolder,
-                     corvane::BuildType buildType, std::string& startFailure) {
+                     const LaunchOptions& options, std::string& startFailure) {
   corvane::AppEnvironment::Of(runtime.world)
-      .Provide({.buildType = buildType,
-                .createInstallers = CreateModuleInstallers,
+      .Provide({.buildType = options.buildType,
+                .createInstallers =
+                    [saveSoak = options.saveSoak] { return CreateModuleInstallers(saveSoak); },
                 .engine = runtime.engine,
                 .world = runtime.world,
                 .scenes = runtime.scenes,
@@ -131,11 +133,12 @@ void ProvideAppSetup(Runtime& runtime, const std::filesystem::path& dataFolder,
                 .workers = runtime.workers,
                 .files = runtime.files,
                 .dataFolder = dataFolder,
-                .onStartFailed = [&runtime, &startFailure](std::string_view reason) {
-                  // The first failure is the cause; what follows from it says less.
-                  if (startFailure.empty()) startFailure = reason;
-                  runtime.engine.RequestQuit();
-                }});
+                .onStartFailed =
+                    [&runtime, &startFailure](std::string_view reason) {
+                      // The first failure is the cause; what follows from it says less.
+                      if (startFailure.empty()) startFailure = reason;
+                      runtime.engine.RequestQuit();
+                    }});
 }
 
 // The world as the last frame left it, drawn once more and read back.
@@ -223,6 +226,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   engine::RegisterPhysicsComponents();
   corvane::RegisterCoreComponents();
   RegisterFlowComponents();
+  corvane::RegisterSavesComponents();
   RegisterInputComponents();
   if (demo != nullptr) {
     RegisterDemoComponents();
@@ -252,7 +256,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
     // A demo is a scene of its own: no splash, no modules, no game.
     DemoEnvironment::Of(runtime.world).random = runtime.random;
   } else {
-    ProvideAppSetup(runtime, dataFolder, options.buildType, startFailure);
+    ProvideAppSetup(runtime, dataFolder, options, startFailure);
   }
   // Without its first scene the game has nothing to show: end the run with a failure.
   runtime.scenes.LoadSceneAsync(demo != nullptr ? demo->scene : kFirstScene)
@@ -298,6 +302,8 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
       exitCode = kFailure;
     }
   }
+  // A save asked for or being written is finished (for a bounded time) while workers still run.
+  corvane::AppEnvironment::Of(runtime.world).RunExitSteps();
   // Workers may still post to the engine: stop them before anything they reach goes away. Tasks
   // waiting on them end as cancelled rather than waiting.
   corvane::AsyncTools::Shutdown();

@@ -68,6 +68,7 @@ struct Flags {
   std::string buildType;
   std::string demo;
   bool stateHash = false;
+  std::int64_t saveSoak = 0;
 };
 
 std::vector<std::string> DemoNames() {
@@ -103,6 +104,10 @@ void Describe(CLI::App& app, Flags& flags) {
                  "frame count unless --seed or --frames say otherwise)")
       ->type_name("FILE")
       ->excludes(record);
+  app.add_option("--save-soak", flags.saveSoak,
+                 "Test aid: save N times, once a frame, through an owner of its own")
+      ->check(CLI::NonNegativeNumber)
+      ->type_name("N");
   app.add_option("--build-type", flags.buildType,
                  fmt::format("Modules to start: release, or debug to add the debug-only ones "
                              "(default: {}, as this is a {} build)",
@@ -137,6 +142,7 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
   }
   if (app.count("--demo") > 0) options.demo = flags.demo;
   options.stateHash = flags.stateHash;
+  if (app.count("--save-soak") > 0) options.saveSoak = flags.saveSoak;
   return options;
 }
 

@@ -24,6 +24,8 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> recordInput;
   // An input log played instead of live input, headless on its recorded time steps.
   std::optional<std::filesystem::path> replayInput;
+  // A test aid: an owner of its own saves every frame this many times (0: only loads).
+  std::optional<std::int64_t> saveSoak;
   // A demo to play instead of the game (a name from app/demo/demos.h).
   std::optional<std::string> demo;
   // Print a hash of the end state, to compare runs.

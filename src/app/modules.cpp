@@ -5,17 +5,24 @@
 #include "core/core_installer.h"
 #include "flow/game_flow_installer.h"
 #include "input/input_installer.h"
+#include "saves/save_soak.h"
+#include "saves/saves_installer.h"
 
 namespace twindle {
 
 // Each module stands at its row of the game's module table (tests/app/modules_test.cpp holds it),
 // numbered here. Later modules go into their rows as they arrive, not at the end: equal priorities
 // keep this order, so it is the order of installation and preparation.
-corvane::ModuleInstallerList CreateModuleInstallers() {
+corvane::ModuleInstallerList CreateModuleInstallers(std::optional<std::int64_t> saveSoak) {
+  // Every save component type of the game; owners' modules add theirs here.
+  auto saveComponents = std::make_shared<corvane::SaveComponentTypes>();
+  if (saveSoak) saveComponents->Add<corvane::SaveSoakSave>();
   corvane::ModuleInstallerList installers;
-  installers.push_back(std::make_unique<corvane::CoreInstaller>());  // 1
-  installers.push_back(std::make_unique<GameFlowInstaller>());       // 5
-  installers.push_back(std::make_unique<InputInstaller>());          // 12
+  installers.push_back(std::make_unique<corvane::CoreInstaller>());                 // 1
+  installers.push_back(std::make_unique<corvane::SavesInstaller>(saveComponents));  // 4
+  installers.push_back(std::make_unique<GameFlowInstaller>());                      // 5
+  installers.push_back(std::make_unique<InputInstaller>());                         // 12
+  if (saveSoak) installers.push_back(std::make_unique<corvane::SaveSoakInstaller>(*saveSoak));
   return installers;
 }
 

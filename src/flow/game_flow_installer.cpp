@@ -9,6 +9,7 @@
 #include "flow/splash.h"
 #include "flow/splash_commands.h"
 #include "flow/switch_scene_command.h"
+#include "saves/save_commands.h"
 
 namespace twindle {
 
@@ -22,13 +23,15 @@ void GameFlowInstaller::InstallBindings() {
   injection.Bind<ReloadGameCompletely>().ToSingleton();
   injection.Bind<GameIsReloading>().ToSingleton();
 
-  // The configuration and save modules add their steps here, in this order: configuration
-  // fetching and the save's reading after InitSplashCommand; applying the configuration,
-  // applying the save and unblocking saves after StartModulesCommand.
+  // The configuration module adds its steps here: configuration fetching after
+  // InitSplashCommand, applying the configuration after StartModulesCommand.
   GetCommandBinder()
       .Bind<corvane::StartApp>()
       .To<InitSplashCommand>()
+      .To<corvane::StartProcessingSavesCommand>()
       .To<corvane::StartModulesCommand>()
+      .To<corvane::WaitAndApplySaveCommand>()
+      .To<corvane::TryUnblockSavesCommand>()
       .To<SwitchToGameCommand>()
       .To<RemoveSplashCommand>()
       .InSequence();

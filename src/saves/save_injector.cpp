@@ -24,6 +24,8 @@ void SaveInjector::AutoRegisterSaves(const SaveComponentTypes& types) {
       text += fmt::format("{} save are successfully registed\n", type.ShortName());
     }
   }
+  // One record; its last line needs no line break.
+  text.pop_back();
   engine::log::Info("{}", text);
 }
 

@@ -10,6 +10,7 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/log/log.h"
 #include "saves/save_format_error.h"
 #include "saves/save_text.h"
 
@@ -72,7 +73,12 @@ std::shared_ptr<const SaveModel> SaveModelConverter::Read(
       throw SaveFormatError("Save has a \"$type\" member, which only a component may have");
     }
     const SaveComponentType* keyType = saveTypes->FindByKey(key);
-    if (keyType == nullptr) continue;
+    if (keyType == nullptr) {
+      // A component of a module this build no longer has, say.
+      engine::log::Info("Save component {} is not known to this build and is left out",
+                        QuoteForLog(key));
+      continue;
+    }
     const SaveComponentType& type = TypeOf(key, member.value(), *keyType);
     auto component = ReadComponent(type, member.value());
     const auto existing =
@@ -88,6 +94,10 @@ std::shared_ptr<const SaveModel> SaveModelConverter::Read(
   ordered.reserve(components.size());
   for (auto& entry : components)
     ordered.push_back(std::move(entry.second));
+  if (!header) {
+    engine::log::Warning("Save has no header: read as a save of version {} made now",
+                         fallbackHeader.version);
+  }
   return std::make_shared<const SaveModel>(header.value_or(fallbackHeader), std::move(ordered));
 }
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/log.h"
+
 namespace corvane {
 
 SaveParser::SaveParser(std::shared_ptr<const SaveComponentTypes> saveTypes,
@@ -15,7 +17,12 @@ nlohmann::ordered_json SaveParser::ToJson(const SaveModel& model) const {
 }
 
 std::shared_ptr<const SaveModel> SaveParser::FromJson(const nlohmann::ordered_json& json) const {
-  return converter.Read(json, SerializationHeader(utcNow(), currentVersion));
+  auto model = converter.Read(json, SerializationHeader(utcNow(), currentVersion));
+  if (model->CameFromNewBuild(currentVersion)) {
+    engine::log::Warning("Save of version {} comes from a newer build than this one ({})",
+                         model->Header().version, currentVersion);
+  }
+  return model;
 }
 
 }  // namespace corvane

@@ -71,7 +71,7 @@ TEST_P(TwindleStartTest, StartsTheGameThroughTheSplashAndTheLoader) {
         std::string("Scene <color=green>Splash</color> loaded"),
         std::string("Scene <color=green>Loader</color> loaded"),
         std::string("<color=green>Active modules ordered by priority: Corvane.Core, "
-                    "Game.Flow, Hollinworks.Input</color>"),
+                    "Corvane.Saves, Game.Flow, Hollinworks.Input</color>"),
         std::string("Scene <color=green>Game</color> loaded"),
         std::string("Game scene loaded on frame"),
         std::string("Splash removed: the game has started")}) {

@@ -13,6 +13,7 @@
 #include "flow/flow_components.h"
 #include "flow/flow_signals.h"
 #include "flow/game_flow_installer.h"
+#include "saves/saves_installer.h"
 #include "support/app/app_harness.h"
 #include "support/app/test_installer.h"
 #include "support/log_capture.h"
@@ -39,6 +40,8 @@ class StartUpTest : public testing::Test {
       installers.push_back(std::make_unique<twindle::GameFlowInstaller>());
       installers.push_back(std::make_unique<support::TestInstaller>(Probe(), journal));
       installers.push_back(std::make_unique<corvane::CoreInstaller>());
+      // The start-up sequence reads and applies the save.
+      installers.push_back(std::make_unique<corvane::SavesInstaller>());
       return installers;
     });
     harness->Scenes().LoadSceneAsync(firstScene);
@@ -100,7 +103,7 @@ TEST_F(StartUpTest, SplashOpensTheLoaderWhichStartsTheGameAndRemovesTheSplash) {
                                "prepare without game", "game scene loaded with game"}));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
                            "<color=green>Active modules ordered by priority: Corvane.Core, "
-                           "Game.Flow, Probe</color>"));
+                           "Game.Flow, Probe, Corvane.Saves</color>"));
   EXPECT_TRUE(harness->StartFailure().empty());
 }
 

@@ -20,7 +20,7 @@ TEST(SaveInjectorTest, RegistersEveryTypeInOneMessageAndReportsADuplicateOnce) {
                 {engine::LogLevel::Error, "trying to add duplicate injector: ProbeSave, ignoring"},
                 {engine::LogLevel::Info,
                  "Register saves:\nProbeSave save are successfully registed\nCounterSave save are "
-                 "successfully registed\n"}}));
+                 "successfully registed"}}));
 
   log.Clear();
   injector.RegisterSave<saves_test::CounterSave>();

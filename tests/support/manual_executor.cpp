@@ -24,6 +24,18 @@ bool ManualExecutor::RunOne() {
   return true;
 }
 
+bool ManualExecutor::RunNewest() {
+  std::function<void()> task;
+  {
+    std::lock_guard lock(mutex);
+    if (tasks.empty()) return false;
+    task = std::move(tasks.back());
+    tasks.pop_back();
+  }
+  task();
+  return true;
+}
+
 std::size_t ManualExecutor::RunAll() {
   std::size_t ran = 0;
   while (RunOne())

@@ -18,6 +18,8 @@ class ManualExecutor final : public engine::IExecutor {
 
   // False when nothing was pending.
   bool RunOne();
+  // The task posted last, as a faster thread of a pool would finish it first.
+  bool RunNewest();
   // Runs until empty, including tasks the tasks post. Returns how many ran.
   std::size_t RunAll();
   [[nodiscard]] std::size_t Pending() const;
