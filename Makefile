@@ -48,7 +48,7 @@ fuzz:
 # Every fuzz target with the longest input it takes, in bytes. FUZZ_SECONDS is shared out among
 # them; FUZZ_TARGETS="image:16384" runs one alone. Crash inputs land in build/fuzz/artifacts/.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= object_tree:4096 key_value_store:4096 image:16384 font:8192
+FUZZ_TARGETS ?= object_tree:4096 key_value_store:4096 image:16384 font:8192 save:8192
 fuzz-run: fuzz
 	@bash scripts/run-fuzzers.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 

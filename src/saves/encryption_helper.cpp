@@ -16,6 +16,11 @@ std::vector<std::byte> EncryptionHelper::Encrypt(const engine::Aes128Key& key,
   return engine::EncryptAes128Cbc(key, iv, plain);
 }
 
+void EncryptionHelper::Encrypt(const engine::Aes128Key& key, const engine::AesIv& iv,
+                               std::span<const std::byte> plain, std::vector<std::byte>& out) {
+  engine::EncryptAes128Cbc(key, iv, plain, out);
+}
+
 std::vector<std::byte> EncryptionHelper::Decrypt(const engine::Aes128Key& key,
                                                  const engine::AesIv& iv,
                                                  std::span<const std::byte> cipher) {

@@ -21,6 +21,9 @@ class EncryptionHelper {
   [[nodiscard]] static std::vector<std::byte> Encrypt(const engine::Aes128Key& key,
                                                       const engine::AesIv& iv,
                                                       std::span<const std::byte> plain);
+  // Appended to `out`.
+  static void Encrypt(const engine::Aes128Key& key, const engine::AesIv& iv,
+                      std::span<const std::byte> plain, std::vector<std::byte>& out);
   // Throws engine::CryptoError for a wrong key or damaged bytes (most of the time; see
   // engine/crypto/aes_cbc.h).
   [[nodiscard]] static std::vector<std::byte> Decrypt(const engine::Aes128Key& key,

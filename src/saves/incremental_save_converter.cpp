@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "di/type_name.h"
+#include "saves/class_name.h"
 #include "saves/save_header_json.h"
 
 namespace corvane {
@@ -23,9 +23,7 @@ void IncrementalSaveConverter::Convert(nlohmann::ordered_json& json) const {
 }
 
 std::string IncrementalSaveConverter::Name() const {
-  const std::string name = DemangledTypeName(typeid(*this));
-  const std::size_t separator = name.rfind("::");
-  return separator == std::string::npos ? name : name.substr(separator + 2);
+  return ShortClassName(typeid(*this));
 }
 
 void DropOlderSavesConverter::ConvertInternal(nlohmann::ordered_json& json) const {

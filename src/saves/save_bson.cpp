@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "saves/bson_append.h"
 #include "saves/date_time_json.h"
 #include "saves/save_format_error.h"
 #include "saves/save_text.h"
@@ -21,133 +22,70 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kHeaderKey = "header";
 
-// A bson_t that is destroyed with its scope.
-class Document {
- public:
-  Document() { bson_init(&document); }
-  ~Document() { bson_destroy(&document); }
-  Document(const Document&) = delete;
-  Document& operator=(const Document&) = delete;
-
-  [[nodiscard]] bson_t* Get() { return &document; }
-
- private:
-  bson_t document;
-};
-
-[[noreturn]] void TooLarge() {
-  throw SaveFormatError("Save is too large for one BSON document");
-}
-
-void Check(bool appended) {
-  if (!appended) TooLarge();
-}
-
-[[nodiscard]] int KeyLength(std::string_view key) {
-  if (key.find('\0') != std::string_view::npos) {
-    throw SaveFormatError("A save key holds a NUL character");
-  }
-  if (key.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) TooLarge();
-  return static_cast<int>(key.size());
-}
-
 class Writer {
  public:
   void Members(bson_t* document, const Json& object, int depth) {
-    for (const auto& member : object.items()) {
-      const std::string& key = member.key();
-      if (IsValidUtf8(key)) {
-        Value(document, key, member.value(), depth);
-      } else {
-        Value(document, RepairUtf8(key), member.value(), depth);
-      }
-    }
+    std::vector<std::string_view> keys;
+    keys.reserve(object.size());
+    for (const auto& member : object.items())
+      keys.push_back(member.key());
+    CheckKeysStayDistinct(keys);
+    for (const auto& member : object.items())
+      Value(document, member.key(), member.value(), depth);
   }
 
  private:
   void Value(bson_t* document, std::string_view key, const Json& value, int depth) {
-    const int length = KeyLength(key);
-    const char* name = key.data();
     switch (value.type()) {
-      case Json::value_t::null: Check(bson_append_null(document, name, length)); return;
-      case Json::value_t::boolean:
-        Check(bson_append_bool(document, name, length, value.get<bool>()));
-        return;
+      case Json::value_t::null: bson_append::Null(document, key); return;
+      case Json::value_t::boolean: bson_append::Bool(document, key, value.get<bool>()); return;
       case Json::value_t::number_integer:
-        Integer(document, name, length, value.get<std::int64_t>());
+        bson_append::Integer(document, key, value.get<std::int64_t>());
         return;
       case Json::value_t::number_unsigned: {
         const auto number = value.get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
           throw SaveFormatError("A save number is too large for a 64-bit integer");
         }
-        Integer(document, name, length, static_cast<std::int64_t>(number));
+        bson_append::Integer(document, key, static_cast<std::int64_t>(number));
         return;
       }
       case Json::value_t::number_float:
-        Check(bson_append_double(document, name, length, value.get<double>()));
+        bson_append::Double(document, key, value.get<double>());
         return;
-      case Json::value_t::string: {
-        const std::string& text = value.get_ref<const std::string&>();
-        if (IsValidUtf8(text)) {
-          Text(document, name, length, text);
-        } else {
-          Text(document, name, length, RepairUtf8(text));
-        }
+      case Json::value_t::string:
+        bson_append::Text(document, key, value.get_ref<const std::string&>());
         return;
-      }
-      case Json::value_t::object: Object(document, name, length, value, depth); return;
-      case Json::value_t::array: Array(document, name, length, value, depth); return;
+      case Json::value_t::object: Object(document, key, value, depth); return;
+      case Json::value_t::array: Array(document, key, value, depth); return;
       case Json::value_t::binary:
       case Json::value_t::discarded: break;
     }
     throw SaveFormatError("A save holds binary data, which saves do not use");
   }
 
-  static void Text(bson_t* document, const char* name, int length, std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) TooLarge();
-    Check(bson_append_utf8(document, name, length, text.data(), static_cast<int>(text.size())));
-  }
-
-  static void Integer(bson_t* document, const char* name, int length, std::int64_t number) {
-    if (number >= std::numeric_limits<std::int32_t>::min() &&
-        number <= std::numeric_limits<std::int32_t>::max()) {
-      Check(bson_append_int32(document, name, length, static_cast<std::int32_t>(number)));
-    } else {
-      Check(bson_append_int64(document, name, length, number));
-    }
-  }
-
-  static void Deeper(int depth) {
-    if (depth >= kMaxSaveDepth) {
-      throw SaveFormatError(fmt::format("Save nests deeper than {} levels", kMaxSaveDepth));
-    }
-  }
-
-  void Object(bson_t* document, const char* name, int length, const Json& value, int depth) {
+  void Object(bson_t* document, std::string_view key, const Json& value, int depth) {
     if (IsTaggedDateTime(value)) {
-      Check(bson_append_date_time(document, name, length, TaggedMilliseconds(value)));
+      bson_append::DateTime(document, key, TaggedMilliseconds(value));
       return;
     }
-    Deeper(depth);
     bson_t child;
-    Check(bson_append_document_begin(document, name, length, &child));
+    bson_append::BeginDocument(document, key, &child, depth);
     Members(&child, value, depth + 1);
-    Check(bson_append_document_end(document, &child));
+    bson_append::EndDocument(document, &child);
   }
 
-  void Array(bson_t* document, const char* name, int length, const Json& value, int depth) {
-    Deeper(depth);
+  void Array(bson_t* document, std::string_view key, const Json& value, int depth) {
     bson_t child;
-    Check(bson_append_array_begin(document, name, length, &child));
+    bson_append::BeginArray(document, key, &child, depth);
     std::uint32_t index = 0;
     for (const Json& element : value) {
       char buffer[16];
-      const char* key = nullptr;
-      const std::size_t keyLength = bson_uint32_to_string(index++, &key, buffer, sizeof(buffer));
-      Value(&child, std::string_view(key, keyLength), element, depth + 1);
+      const char* name = nullptr;
+      const std::size_t length = bson_uint32_to_string(index++, &name, buffer, sizeof(buffer));
+      Value(&child, std::string_view(name, length), element, depth + 1);
     }
-    Check(bson_append_array_end(document, &child));
+    bson_append::EndArray(document, &child);
   }
 };
 
@@ -234,10 +172,9 @@ class Reader {
 
 std::vector<std::byte> WriteBsonDocument(const nlohmann::ordered_json& object) {
   if (!object.is_object()) throw SaveFormatError("A save must be a JSON object");
-  Document document;
+  bson_append::Document document;
   Writer().Members(document.Get(), object, 0);
-  const auto* data = reinterpret_cast<const std::byte*>(bson_get_data(document.Get()));
-  return {data, data + document.Get()->len};
+  return document.Bytes();
 }
 
 nlohmann::ordered_json ReadBsonDocument(std::span<const std::byte> bytes) {

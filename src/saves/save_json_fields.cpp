@@ -169,10 +169,19 @@ class Reader final : public SaveFieldVisitor {
   void Field(std::string_view name, const engine::EnumField& field) override {
     const Json* member = Member(name);
     if (member == nullptr) return;
-    for (const engine::EnumName& entry : field.names) {
-      if (NamesEntry(*member, entry)) {
-        field.value = entry.value;
-        return;
+    // A value without a name is written as its number, and read back as it was.
+    if (member->is_number_integer()) {
+      field.value =
+          Integer(name, *member, std::numeric_limits<std::int64_t>::min(),
+                  std::numeric_limits<std::int64_t>::max(), "one of the enumeration's names");
+      return;
+    }
+    if (member->is_string()) {
+      for (const engine::EnumName& entry : field.names) {
+        if (member->get_ref<const std::string&>() == entry.name) {
+          field.value = entry.value;
+          return;
+        }
       }
     }
     Fail(name, *member, "one of the enumeration's names");
@@ -285,16 +294,6 @@ class Reader final : public SaveFieldVisitor {
       Fail(name, member, expected);
     }
     FailAs(name, "an integer out of range", expected);
-  }
-
-  // An enumeration value is written by name; its number is read too.
-  [[nodiscard]] static bool NamesEntry(const Json& member, const engine::EnumName& entry) {
-    if (member.is_string()) return member.get_ref<const std::string&>() == entry.name;
-    if (member.is_number_unsigned()) {
-      return entry.value >= 0 &&
-             member.get<std::uint64_t>() == static_cast<std::uint64_t>(entry.value);
-    }
-    return member.is_number_integer() && member.get<std::int64_t>() == entry.value;
   }
 
   // The tagged form, or ISO 8601 text as the text form of a save holds it.

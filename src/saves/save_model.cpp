@@ -1,22 +1,26 @@
 #include "saves/save_model.h"
 
-#include <typeindex>
-#include <unordered_set>
+#include <algorithm>
+#include <typeinfo>
 #include <utility>
 
-#include "di/type_name.h"
+#include "saves/class_name.h"
 
 namespace corvane {
 
 SaveModel::SaveModel(SerializationHeader header, SaveComponents components,
                      std::shared_ptr<const SaveMeta<>> meta)
     : header(header), components(std::move(components)), meta(std::move(meta)) {
-  std::unordered_set<std::type_index> seen;
-  for (const auto& component : this->components) {
-    if (component == nullptr) throw std::invalid_argument("Save has a null component");
-    if (!seen.insert(typeid(*component)).second) {
-      throw std::logic_error("Save has two components of type " +
-                             DemangledTypeName(typeid(*component)));
+  // A handful of components: a scan costs less than a set.
+  for (auto at = this->components.begin(); at != this->components.end(); ++at) {
+    if (*at == nullptr) throw std::invalid_argument("Save has a null component");
+    const ISaveComponent& value = **at;
+    const auto same = [&value](const auto& other) {
+      const ISaveComponent& earlier = *other;
+      return typeid(earlier) == typeid(value);
+    };
+    if (std::any_of(this->components.begin(), at, same)) {
+      throw std::logic_error("Save has two components of type " + ClassName(typeid(value)));
     }
   }
 }

@@ -31,9 +31,10 @@ nlohmann::ordered_json SaveModelConverter::Write(const SaveModel& model) const {
   Json json = Json::object();
   json[std::string(HeaderKey)] = HeaderJson(model.Header());
   for (const auto& component : model.Components()) {
-    const SaveComponentType* type = saveTypes->FindByType(typeid(*component));
+    const ISaveComponent& value = *component;
+    const SaveComponentType* type = saveTypes->FindByType(typeid(value));
     if (type == nullptr) continue;
-    json[std::string(type->key)] = WriteComponent(*type, *component);
+    json[std::string(type->key)] = WriteComponent(*type, value);
   }
   return json;
 }

@@ -22,19 +22,26 @@ SavePacker::SavePacker(const SaveKeyMaterial& material) {
 }
 
 std::vector<std::byte> SavePacker::Pack(const nlohmann::ordered_json& json) const {
+  return PackDocument(WriteBsonDocument(json));
+}
+
+std::vector<std::byte> SavePacker::PackDocument(std::span<const std::byte> document) const {
   engine::AesIv iv;
   engine::SecureRandomBytes(iv);
-  return PackWithIv(json, iv);
+  return PackDocumentWithIv(document, iv);
 }
 
 std::vector<std::byte> SavePacker::PackWithIv(const nlohmann::ordered_json& json,
                                               const engine::AesIv& iv) const {
-  const std::vector<std::byte> document = WriteBsonDocument(json);
-  const std::vector<std::byte> cipher = EncryptionHelper::Encrypt(key, iv, document);
+  return PackDocumentWithIv(WriteBsonDocument(json), iv);
+}
+
+std::vector<std::byte> SavePacker::PackDocumentWithIv(std::span<const std::byte> document,
+                                                      const engine::AesIv& iv) const {
   std::vector<std::byte> raw;
-  raw.reserve(iv.size() + cipher.size());
+  raw.reserve(iv.size() + document.size() + engine::kAesBlockBytes);
   raw.insert(raw.end(), iv.begin(), iv.end());
-  raw.insert(raw.end(), cipher.begin(), cipher.end());
+  EncryptionHelper::Encrypt(key, iv, document, raw);
   return raw;
 }
 

@@ -21,6 +21,9 @@ class ISavePacker {
 
   // Throws SaveFormatError for a JSON value BSON cannot hold (save_bson.h).
   [[nodiscard]] virtual std::vector<std::byte> Pack(const nlohmann::ordered_json& json) const = 0;
+  // The same for a save already written as its BSON document.
+  [[nodiscard]] virtual std::vector<std::byte> PackDocument(
+      std::span<const std::byte> document) const = 0;
   // Throws SaveFormatError, naming both attempts, when the bytes are neither.
   [[nodiscard]] virtual nlohmann::ordered_json Unpack(std::span<const std::byte> raw) const = 0;
 };
@@ -34,9 +37,13 @@ class SavePacker final : public ISavePacker {
   explicit SavePacker(const SaveKeyMaterial& material);
 
   [[nodiscard]] std::vector<std::byte> Pack(const nlohmann::ordered_json& json) const override;
+  [[nodiscard]] std::vector<std::byte> PackDocument(
+      std::span<const std::byte> document) const override;
   // With the IV given; for tests and tools that need the same bytes twice.
   [[nodiscard]] std::vector<std::byte> PackWithIv(const nlohmann::ordered_json& json,
                                                   const engine::AesIv& iv) const;
+  [[nodiscard]] std::vector<std::byte> PackDocumentWithIv(std::span<const std::byte> document,
+                                                          const engine::AesIv& iv) const;
   [[nodiscard]] nlohmann::ordered_json Unpack(std::span<const std::byte> raw) const override;
   // The BSON document inside an encrypted save; throws engine::CryptoError or SaveFormatError.
   [[nodiscard]] std::vector<std::byte> Decrypt(std::span<const std::byte> raw) const;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
+#include "saves/save_model_bson.h"
 
 namespace corvane {
 
@@ -14,6 +15,10 @@ SaveParser::SaveParser(std::shared_ptr<const SaveComponentTypes> saveTypes,
 
 nlohmann::ordered_json SaveParser::ToJson(const SaveModel& model) const {
   return converter.Write(model);
+}
+
+std::vector<std::byte> SaveParser::ToBson(const SaveModel& model) const {
+  return WriteSaveModelBson(model, converter.SaveTypes());
 }
 
 std::shared_ptr<const SaveModel> SaveParser::FromJson(const nlohmann::ordered_json& json) const {

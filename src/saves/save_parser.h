@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,6 +17,8 @@ class ISaveParser {
   virtual ~ISaveParser() = default;
 
   [[nodiscard]] virtual nlohmann::ordered_json ToJson(const SaveModel& model) const = 0;
+  // The BSON document of ToJson's object, written straight from the model.
+  [[nodiscard]] virtual std::vector<std::byte> ToBson(const SaveModel& model) const = 0;
   // Throws SaveFormatError for a structural error.
   [[nodiscard]] virtual std::shared_ptr<const SaveModel> FromJson(
       const nlohmann::ordered_json& json) const = 0;
@@ -29,6 +33,7 @@ class SaveParser final : public ISaveParser {
              UtcNow utcNow);
 
   [[nodiscard]] nlohmann::ordered_json ToJson(const SaveModel& model) const override;
+  [[nodiscard]] std::vector<std::byte> ToBson(const SaveModel& model) const override;
   [[nodiscard]] std::shared_ptr<const SaveModel> FromJson(
       const nlohmann::ordered_json& json) const override;
 

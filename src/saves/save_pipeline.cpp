@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "di/injector.h"
-#include "di/type_name.h"
 #include "engine/log/log.h"
 #include "engine/log/logged_call.h"
+#include "saves/class_name.h"
 #include "saves/save_converter.h"
 #include "saves/save_extended_json.h"
 #include "saves/save_packer.h"
@@ -19,10 +19,8 @@ namespace corvane {
 namespace {
 
 // "LocalSaveWorker", as the error line names readers.
-std::string ClassName(const ISaveIoReader& reader) {
-  const std::string name = DemangledTypeName(typeid(reader));
-  const std::size_t separator = name.rfind("::");
-  return separator == std::string::npos ? name : name.substr(separator + 2);
+std::string ReaderName(const ISaveIoReader& reader) {
+  return ShortClassName(typeid(reader));
 }
 
 void LogFailure(std::string_view readerName, const std::exception_ptr& failure) {
@@ -52,7 +50,7 @@ SaveParsingResult SavePipeline::Parse(std::span<const std::byte> raw,
 
 engine::Task<SaveParsingResult> SavePipeline::GetSaveModelAsync(
     std::shared_ptr<ISaveIoReader> reader) {
-  const std::string readerName = ClassName(*reader);
+  const std::string readerName = ReaderName(*reader);
   SaveParsingResult latest = SaveParsingResult::Corrupted();
   try {
     const std::optional<SaveBytes> raw = co_await reader->Read();

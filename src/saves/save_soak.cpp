@@ -3,6 +3,7 @@
 #include "di/injection_binder.h"
 #include "di/injector.h"
 #include "engine/log/log.h"
+#include "engine/loop/engine.h"
 #include "engine/loop/wall_clock.h"
 
 namespace corvane {
@@ -34,6 +35,7 @@ class SaveSoakInitializer final : public IModuleInitializer {
 
 void SaveSoakOwner::InjectOwner(Injector& injector) {
   clock = injector.Get<engine::IWallClock>();
+  engine = injector.Get<engine::Engine>();
 }
 
 void SaveSoakOwner::Deserialize(const SaveSoakSave& save, DateTime /*lastSaveTime*/) {
@@ -50,6 +52,10 @@ void SaveSoakOwner::Tick() {
   state.recent.push_back(state.counter);
   if (state.recent.size() > kRecentKept) state.recent.erase(state.recent.begin());
   ScheduleSave();
+  if (savesLeft == 0) {
+    engine::log::Info("Save soak: asked for its last save, counter {}, in frame {}", state.counter,
+                      engine->GetTime().frameCount);
+  }
 }
 
 std::shared_ptr<IModuleInitializer> SaveSoakInstaller::LogicInitializer() {

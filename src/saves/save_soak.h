@@ -16,6 +16,10 @@
 #include "saves/save_fields.h"
 #include "saves/saveable_component.h"
 
+namespace engine {
+class Engine;
+}  // namespace engine
+
 namespace corvane {
 
 struct SaveSoakSave final : ISaveComponent {
@@ -52,6 +56,7 @@ class SaveSoakOwner final : public SaveableComponent<SaveSoakSave> {
  private:
   SaveSoakSave state;
   std::shared_ptr<engine::IWallClock> clock;
+  std::shared_ptr<engine::Engine> engine;
   std::int64_t savesLeft = 0;
   bool loaded = false;
 };

@@ -1,5 +1,6 @@
 #include "saves/save_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -168,6 +169,19 @@ std::string RepairUtf8(std::string_view text) {
     text.remove_prefix(length);
   }
   return repaired;
+}
+
+void CheckKeysStayDistinct(const std::vector<std::string_view>& keys) {
+  if (std::all_of(keys.begin(), keys.end(),
+                  [](std::string_view key) { return IsValidUtf8(key); })) {
+    return;
+  }
+  std::set<std::string> repaired;
+  for (const std::string_view key : keys) {
+    if (!repaired.insert(RepairUtf8(key)).second) {
+      throw SaveFormatError("A save has two keys that read the same once repaired to UTF-8");
+    }
+  }
 }
 
 Json ParseSaveText(std::span<const std::byte> raw) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -16,6 +17,10 @@ namespace corvane {
 // `text` with every byte that is not part of a valid UTF-8 sequence (overlong forms and
 // surrogates included) replaced by U+FFFD.
 [[nodiscard]] std::string RepairUtf8(std::string_view text);
+
+// Throws SaveFormatError when two of `keys` (of one object) read the same once repaired, which
+// would write a key twice.
+void CheckKeysStayDistinct(const std::vector<std::string_view>& keys);
 
 // The JSON object a UTF-16LE text holds; a leading byte-order mark is skipped. Throws
 // SaveFormatError for an odd byte count, unpaired surrogates, text that is not one JSON object,

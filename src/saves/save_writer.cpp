@@ -76,7 +76,7 @@ void SaveWriter::Write(std::shared_ptr<const SaveData> save) {
   workers->Post([job, parser = saveParser, packer = savePacker, writer, &mainQueue] {
     std::optional<SaveBytes> bytes;
     try {
-      bytes = packer->Pack(parser->ToJson(*job->save->Result()));
+      bytes = packer->PackDocument(parser->ToBson(*job->save->Result()));
     } catch (...) {
       engine::log::Error("Save {} could not be converted: {}", job->save->BuildNumber(),
                          engine::DescribeException(std::current_exception()));

@@ -7,7 +7,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "di/type_name.h"
+#include "saves/class_name.h"
 #include "saves/date_time.h"
 #include "saves/save_component.h"
 
@@ -41,7 +41,7 @@ class ISaveable : public ISaveable<void> {
 
 // The owner as log lines name it: its class ("twindle::LevelProvider").
 [[nodiscard]] inline std::string SaveableName(const ISaveable<>& saveable) {
-  return DemangledTypeName(typeid(saveable));
+  return ClassName(typeid(saveable));
 }
 
 }  // namespace corvane

@@ -53,6 +53,13 @@ TEST(SaveBsonTest, TextThatIsNotUtf8IsRepairedSoThatItReadsBack) {
   EXPECT_EQ(read["k\xEF\xBF\xBD"], 1);
 }
 
+TEST(SaveBsonTest, KeysThatWouldReadTheSameOnceRepairedAreNotWritten) {
+  Json json = Json::object();
+  json[std::string("k\xFF")] = 1;
+  json[std::string("k\xFE")] = 2;
+  EXPECT_THROW((void)corvane::WriteBsonDocument(json), corvane::SaveFormatError);
+}
+
 TEST(SaveBsonTest, TheWriterAndTheReaderAgreeOnTheDeepestNesting) {
   Json deepest = Json::object();
   for (int level = 0; level < corvane::kMaxSaveDepth; ++level) {

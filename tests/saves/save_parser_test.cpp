@@ -1,12 +1,17 @@
 #include "saves/save_parser.h"
 
 #include <chrono>
+#include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "saves/save_bson.h"
 #include "saves/save_format_error.h"
 #include "saves/test_owners.h"
 #include "support/case_name.h"
@@ -47,6 +52,54 @@ TEST(SaveParserTest, WritesTheHeaderThenEachComponentUnderItsKeyInModelOrder) {
             R"("Counter":{"count":3},"Note":{"text":"hi"},"Probe":{"flag":false,"level":1,)"
             R"("big":0,"ratio":0.0,"name":"YOU","seen":{"$date":-62135596800000},)"
             R"("mood":"Calm","accounts":[],"shows":{}}})");
+}
+
+// Corners of the writers: empty elements of a list, a struct map, a number without a name,
+// text that is not UTF-8, a NaN.
+struct CornerSave final : corvane::ISaveComponent {
+  static constexpr corvane::SaveComponentAttribute kSaveComponent{"Corner"};
+  std::vector<std::optional<std::int32_t>> gaps{1, std::nullopt, 3};
+  std::map<std::string, saves_test::Account, std::less<>> byName{{"k\xFF", {"x", 1.0, 2.0}},
+                                                                 {"z", {}}};
+  saves_test::Mood mood = static_cast<saves_test::Mood>(7);
+  std::string broken = "Zo\xC3";
+  double nothing = std::numeric_limits<double>::quiet_NaN();
+  std::int64_t small = 5;
+  std::vector<std::vector<corvane::DateTime>> nested{{}, {corvane::kMinDateTime}};
+
+  void Visit(corvane::SaveFieldVisitor& visitor) {
+    VisitSaveField(visitor, "gaps", gaps);
+    VisitSaveField(visitor, "byName", byName);
+    VisitSaveField(visitor, "mood", mood);
+    VisitSaveField(visitor, "broken", broken);
+    VisitSaveField(visitor, "nothing", nothing);
+    VisitSaveField(visitor, "small", small);
+    VisitSaveField(visitor, "nested", nested);
+  }
+};
+
+TEST(SaveParserTest, TheGamesWriterGivesTheBytesOfTheJsonObject) {
+  auto types = saves_test::TestComponentTypes();
+  types->Add<CornerSave>();
+  const corvane::SaveParser parser(types, 8, [] { return kNow; });
+  auto note = std::make_shared<NoteSave>();
+  note->text = "hi";
+  const corvane::SaveModel model(
+      corvane::SerializationHeader(kNow, 8),
+      {std::make_shared<ProbeSave>(saves_test::FullProbe()), Counter(-3), note,
+       std::make_shared<StraySave>(), std::make_shared<CornerSave>()});
+  const std::vector<std::byte> direct = parser.ToBson(model);
+  EXPECT_EQ(direct, corvane::WriteBsonDocument(parser.ToJson(model)));
+  // And it reads back.
+  const auto read = parser.FromJson(corvane::ReadBsonDocument(direct));
+  EXPECT_EQ(read->Get<ProbeSave>(), saves_test::FullProbe());
+  EXPECT_EQ(read->Get<CornerSave>().broken, "Zo\xEF\xBF\xBD");
+  EXPECT_EQ(read->Get<CornerSave>().gaps, CornerSave().gaps);
+
+  const corvane::SaveModel outOfRange(
+      corvane::SerializationHeader(corvane::kMaxDateTime + std::chrono::milliseconds(1), 8), {});
+  EXPECT_THROW((void)parser.ToBson(outOfRange), corvane::SaveFormatError);
+  EXPECT_THROW((void)parser.ToJson(outOfRange), corvane::SaveFormatError);
 }
 
 TEST(SaveParserTest, ReadsWhatItWroteWithItsHeader) {

@@ -1,7 +1,9 @@
 // The save at start: read, chosen, applied to the owners; and the bad files a player may have.
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -217,7 +219,17 @@ std::vector<BadCase> BadCases() {
   unknown["Gone"] = Json::parse(R"({"x": 1})");
   Json wrongType = StoredJson();
   wrongType["Counter"]["count"] = "3";
+  Json everyKind = StoredJson();
+  everyKind["Probe"] = Json::parse(R"({"flag": true, "level": -2000000000,
+      "big": 9000000000000000000, "ratio": 0.1, "name": "Zo\u00eb", "seen": {"$date": 0},
+      "mood": "Restless", "nickname": "Z", "accounts": [{"currency": "Coins", "amount": 1.5}],
+      "shows": {"GenericInt": [{"$date": -62135596800000}]}})");
   return {
+      {.name = "EveryKindOfMember",
+       .bytes = Packed(everyKind),
+       .line = "",
+       .counter = 42,
+       .unreadable = false},
       {.name = "ZeroBytes",
        .line = kNeither + "0 bytes are fewer than an IV and one encrypted block) nor save text "
                           "(Save text is not JSON (at byte 1))"},
@@ -302,6 +314,12 @@ class SavesBadFileTest : public testing::TestWithParam<BadCase> {
 
 TEST_P(SavesBadFileTest, IsLoggedGivesThePlayerTheStateItShouldAndIsReplacedOnlyByANewSave) {
   const BadCase& testCase = GetParam();
+  // The fuzz target's seeds are these files: `TWINDLE_SAVE_CORPUS=fuzz/corpus/save`.
+  if (const char* corpus = std::getenv("TWINDLE_SAVE_CORPUS");
+      corpus != nullptr && testCase.kind == Kind::Bytes) {
+    std::ofstream(std::filesystem::path(corpus) / testCase.name, std::ios::binary)
+        << testCase.bytes;
+  }
   switch (testCase.kind) {
     case Kind::Bytes: app.Plant("save.dat", testCase.bytes); break;
     case Kind::Fifo: ASSERT_EQ(::mkfifo(app.At("save.dat").c_str(), 0600), 0); break;

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "saves/date_time.h"
 #include "saves/save_component.h"
+#include "saves/save_component_types.h"
 #include "saves/save_fields.h"
 
 namespace saves_test {
@@ -73,8 +75,23 @@ struct CounterSave final : corvane::ISaveComponent {
   void Visit(corvane::SaveFieldVisitor& visitor) { VisitSaveField(visitor, "count", count); }
 };
 
+struct NoteSave final : corvane::ISaveComponent {
+  static constexpr corvane::SaveComponentAttribute kSaveComponent{"Note"};
+
+  std::string text;
+
+  void Visit(corvane::SaveFieldVisitor& visitor) { VisitSaveField(visitor, "text", text); }
+};
+
 // Every member set away from its default.
 [[nodiscard]] ProbeSave FullProbe();
+
+// The three test components, in this order.
+[[nodiscard]] inline std::shared_ptr<corvane::SaveComponentTypes> TestComponentTypes() {
+  auto types = std::make_shared<corvane::SaveComponentTypes>();
+  types->Add<ProbeSave>().Add<CounterSave>().Add<NoteSave>();
+  return types;
+}
 
 }  // namespace saves_test
 

@@ -22,14 +22,6 @@
 
 namespace saves_test {
 
-struct NoteSave final : corvane::ISaveComponent {
-  static constexpr corvane::SaveComponentAttribute kSaveComponent{"Note"};
-
-  std::string text;
-
-  void Visit(corvane::SaveFieldVisitor& visitor) { VisitSaveField(visitor, "text", text); }
-};
-
 struct OwnerJournal {
   std::vector<std::string> lines;
   // Owners whose Deserialize throws.
@@ -85,13 +77,6 @@ class NoteOwner final : public TestOwner<NoteSave> {
  public:
   NoteOwner() : TestOwner("note") {}
 };
-
-// The three test components, in this order.
-[[nodiscard]] inline std::shared_ptr<corvane::SaveComponentTypes> TestComponentTypes() {
-  auto types = std::make_shared<corvane::SaveComponentTypes>();
-  types->Add<ProbeSave>().Add<CounterSave>().Add<NoteSave>();
-  return types;
-}
 
 // The save model's services in a container of their own.
 struct SaveModelContainer {

@@ -36,33 +36,40 @@ unsigned char* Bytes(std::vector<std::byte>& bytes) {
 
 enum class Direction { Decrypt = 0, Encrypt = 1 };
 
-std::vector<std::byte> Run(Direction direction, const Aes128Key& key, const AesIv& iv,
-                           std::span<const std::byte> input, const char* failure) {
+void Run(Direction direction, const Aes128Key& key, const AesIv& iv,
+         std::span<const std::byte> input, const char* failure, std::vector<std::byte>& output) {
   if (input.size() > static_cast<std::size_t>(INT_MAX) - kAesBlockBytes) throw CryptoError(failure);
   const CipherContext context(EVP_CIPHER_CTX_new());
   if (context == nullptr || EVP_CipherInit_ex2(context.get(), Aes128Cbc(), Bytes(key), Bytes(iv),
                                                static_cast<int>(direction), nullptr) != 1) {
     throw CryptoError(failure);
   }
-  std::vector<std::byte> output(input.size() + kAesBlockBytes);
+  const std::size_t start = output.size();
+  output.resize(start + input.size() + kAesBlockBytes);
+  unsigned char* target = Bytes(output) + start;
   int written = 0;
-  if (EVP_CipherUpdate(context.get(), Bytes(output), &written, Bytes(input),
-                       static_cast<int>(input.size())) != 1) {
-    throw CryptoError(failure);
-  }
   int finalWritten = 0;
-  if (EVP_CipherFinal_ex(context.get(), Bytes(output) + written, &finalWritten) != 1) {
+  if (EVP_CipherUpdate(context.get(), target, &written, Bytes(input),
+                       static_cast<int>(input.size())) != 1 ||
+      EVP_CipherFinal_ex(context.get(), target + written, &finalWritten) != 1) {
+    output.resize(start);
     throw CryptoError(failure);
   }
-  output.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
-  return output;
+  output.resize(start + static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
 }
 
 }  // namespace
 
 std::vector<std::byte> EncryptAes128Cbc(const Aes128Key& key, const AesIv& iv,
                                         std::span<const std::byte> plain) {
-  return Run(Direction::Encrypt, key, iv, plain, "Cannot encrypt");
+  std::vector<std::byte> cipher;
+  EncryptAes128Cbc(key, iv, plain, cipher);
+  return cipher;
+}
+
+void EncryptAes128Cbc(const Aes128Key& key, const AesIv& iv, std::span<const std::byte> plain,
+                      std::vector<std::byte>& out) {
+  Run(Direction::Encrypt, key, iv, plain, "Cannot encrypt", out);
 }
 
 std::vector<std::byte> DecryptAes128Cbc(const Aes128Key& key, const AesIv& iv,
@@ -70,8 +77,10 @@ std::vector<std::byte> DecryptAes128Cbc(const Aes128Key& key, const AesIv& iv,
   if (cipher.empty() || cipher.size() % kAesBlockBytes != 0) {
     throw CryptoError("Cannot decrypt: the data is not a whole number of blocks");
   }
-  return Run(Direction::Decrypt, key, iv, cipher,
-             "Cannot decrypt: wrong key or damaged data (bad padding)");
+  std::vector<std::byte> plain;
+  Run(Direction::Decrypt, key, iv, cipher,
+      "Cannot decrypt: wrong key or damaged data (bad padding)", plain);
+  return plain;
 }
 
 }  // namespace engine

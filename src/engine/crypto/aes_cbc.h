@@ -26,6 +26,9 @@ using AesIv = std::array<std::byte, kAesBlockBytes>;
 // library fails.
 [[nodiscard]] std::vector<std::byte> EncryptAes128Cbc(const Aes128Key& key, const AesIv& iv,
                                                       std::span<const std::byte> plain);
+// The same, appended to `out`.
+void EncryptAes128Cbc(const Aes128Key& key, const AesIv& iv, std::span<const std::byte> plain,
+                      std::vector<std::byte>& out);
 
 // Throws CryptoError ("Cannot decrypt: ...") for a length that is not a whole, non-zero number
 // of blocks or for padding that does not check out.

@@ -18,9 +18,9 @@ InputControl InputControl::FromPath(std::string_view path) {
   if (path == "<Pointer>/position") return {text, Which::PointerPosition};
   if (path == "<Pointer>/press") return {text, Which::PointerPress};
   if (path == "<Touchscreen>/press") return {text, Which::TouchPress};
-  const auto mouse = [&text](engine::MouseButton button) {
+  const auto mouse = [&text](engine::MouseButton pressed) {
     InputControl control(text, Which::MouseButtonPress);
-    control.button = button;
+    control.button = pressed;
     return control;
   };
   if (path == "<Mouse>/leftButton") return mouse(MouseButton::Left);
