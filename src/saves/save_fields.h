@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ class SaveFieldVisitor {
   virtual void BeginEntry(const std::string& key) = 0;
   virtual void EndEntry() = 0;
   virtual void EndMap() = 0;
+
+  // Runs `visit` on this visitor; false when reading failed inside it, which then leaves the
+  // rest of the reading as it was before the call.
+  virtual bool TryVisit(const std::function<void(SaveFieldVisitor&)>& visit) = 0;
 };
 
 template <typename T>
@@ -138,5 +143,24 @@ void VisitSaveField(SaveFieldVisitor& visitor, std::string_view name,
   }
   visitor.EndMap();
 }
+
+// A member that falls back to ErrorValue() when it cannot be read, instead of making the save
+// unreadable; DefaultConverter does the real reading and writing. No component of this game
+// has one.
+template <typename T>
+class DefaultOnErrorConverter {
+ public:
+  virtual ~DefaultOnErrorConverter() = default;
+
+  [[nodiscard]] virtual T ErrorValue() const = 0;
+  virtual void DefaultConverter(SaveFieldVisitor& visitor, std::string_view name,
+                                T& value) const = 0;
+
+  void Visit(SaveFieldVisitor& visitor, std::string_view name, T& value) const {
+    if (!visitor.TryVisit([&](SaveFieldVisitor& inner) { DefaultConverter(inner, name, value); })) {
+      value = ErrorValue();
+    }
+  }
+};
 
 }  // namespace corvane

@@ -75,6 +75,10 @@ class Writer final : public SaveFieldVisitor {
   void BeginEntry(const std::string& key) override { frames.back().entryKey = key; }
   void EndEntry() override { frames.back().entryKey.clear(); }
   void EndMap() override { frames.pop_back(); }
+  bool TryVisit(const std::function<void(SaveFieldVisitor&)>& visit) override {
+    visit(*this);
+    return true;
+  }
 
  private:
   struct Frame {
@@ -235,6 +239,16 @@ class Reader final : public SaveFieldVisitor {
   }
   void EndEntry() override { frames.pop_back(); }
   void EndMap() override { frames.pop_back(); }
+  bool TryVisit(const std::function<void(SaveFieldVisitor&)>& visit) override {
+    const std::size_t open = frames.size();
+    try {
+      visit(*this);
+    } catch (const SaveFormatError&) {
+      frames.resize(open);
+      return false;
+    }
+    return true;
+  }
 
  private:
   struct Frame {

@@ -79,6 +79,10 @@ class BsonFieldWriter final : public SaveFieldVisitor {
   void BeginEntry(const std::string& key) override { Top().entryKey = key; }
   void EndEntry() override { Top().entryKey.clear(); }
   void EndMap() override { Close(); }
+  bool TryVisit(const std::function<void(SaveFieldVisitor&)>& visit) override {
+    visit(*this);
+    return true;
+  }
 
  private:
   enum class Kind { Document, Array };

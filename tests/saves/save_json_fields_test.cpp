@@ -72,6 +72,38 @@ TEST(SaveJsonFieldsTest, ADateOutsideTheSaveRangeIsNotWritten) {
   EXPECT_THROW((void)Write(probe), corvane::SaveFormatError);
 }
 
+// A list of levels that falls back to "none" when it cannot be read.
+class LevelsOrNone final : public corvane::DefaultOnErrorConverter<std::vector<std::int32_t>> {
+ public:
+  [[nodiscard]] std::vector<std::int32_t> ErrorValue() const override { return {}; }
+  void DefaultConverter(corvane::SaveFieldVisitor& visitor, std::string_view name,
+                        std::vector<std::int32_t>& value) const override {
+    VisitSaveField(visitor, name, value);
+  }
+};
+
+struct Fallible {
+  std::vector<std::int32_t> levels{9};
+  std::string after;
+
+  void Visit(corvane::SaveFieldVisitor& visitor) {
+    LevelsOrNone().Visit(visitor, "levels", levels);
+    VisitSaveField(visitor, "after", after);
+  }
+};
+
+TEST(SaveJsonFieldsTest, AMemberWithAnErrorValueFallsBackAndTheRestIsRead) {
+  Fallible read;
+  corvane::ReadSaveFields(Json::parse(R"({"levels": [1, "two", 3], "after": "read"})"), "Save",
+                          [&](corvane::SaveFieldVisitor& visitor) { read.Visit(visitor); });
+  EXPECT_TRUE(read.levels.empty());
+  EXPECT_EQ(read.after, "read");
+  Fallible written;
+  EXPECT_EQ(
+      corvane::WriteSaveFields([&](corvane::SaveFieldVisitor& visitor) { written.Visit(visitor); }),
+      Json::parse(R"({"levels": [9], "after": ""})"));
+}
+
 struct WrongCase {
   std::string_view name;
   std::string_view json;
