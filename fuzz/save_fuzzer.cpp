@@ -22,10 +22,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/settings_reader.h"
-#include "fuzz_support.h"
 #include "engine/crypto/aes_cbc.h"
 #include "engine/log/log.h"
 #include "engine/storage/disk_file_system.h"
+#include "fuzz_support.h"
 #include "saves/encryption_helper.h"
 #include "saves/save_bson.h"
 #include "saves/save_converter.h"

@@ -55,6 +55,7 @@ struct WholeNumbers {
 
 constexpr WholeNumbers<std::int64_t> kFrameCounts{1, std::numeric_limits<std::int32_t>::max()};
 constexpr WholeNumbers<std::uint64_t> kSeeds{0, std::numeric_limits<std::uint64_t>::max()};
+constexpr WholeNumbers<std::int64_t> kSaveCounts{0, std::numeric_limits<std::int64_t>::max()};
 
 struct Flags {
   bool headless = false;
@@ -68,7 +69,7 @@ struct Flags {
   std::string buildType;
   std::string demo;
   bool stateHash = false;
-  std::int64_t saveSoak = 0;
+  std::string saveSoak;
 };
 
 std::vector<std::string> DemoNames() {
@@ -106,7 +107,7 @@ void Describe(CLI::App& app, Flags& flags) {
       ->excludes(record);
   app.add_option("--save-soak", flags.saveSoak,
                  "Test aid: save N times, once a frame, through an owner of its own")
-      ->check(CLI::NonNegativeNumber)
+      ->check(kSaveCounts.Check())
       ->type_name("N");
   app.add_option("--build-type", flags.buildType,
                  fmt::format("Modules to start: release, or debug to add the debug-only ones "
@@ -142,7 +143,7 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
   }
   if (app.count("--demo") > 0) options.demo = flags.demo;
   options.stateHash = flags.stateHash;
-  if (app.count("--save-soak") > 0) options.saveSoak = flags.saveSoak;
+  if (app.count("--save-soak") > 0) options.saveSoak = kSaveCounts.Parse(flags.saveSoak);
   return options;
 }
 
