@@ -35,6 +35,16 @@ void MemoryFileSystem::Rename(const std::filesystem::path& from, const std::file
   files.insert_or_assign(to, std::move(contents));
 }
 
+// A copy rather than a shared file: no fuzz target writes through both names.
+void MemoryFileSystem::Link(const std::filesystem::path& from, const std::filesystem::path& to) {
+  const auto found = files.find(from);
+  if (found == files.end())
+    throw engine::FileSystemError("Cannot link " + from.string() + ": no such file");
+  if (files.contains(to))
+    throw engine::FileSystemError("Cannot link " + to.string() + ": it exists");
+  files.emplace(to, found->second);
+}
+
 void MemoryFileSystem::Remove(const std::filesystem::path& path) {
   files.erase(path);
 }

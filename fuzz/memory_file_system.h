@@ -23,6 +23,7 @@ class MemoryFileSystem final : public engine::IFileSystem {
   [[nodiscard]] std::optional<std::string> ReadFile(const std::filesystem::path& path) override;
   void WriteFile(const std::filesystem::path& path, std::string_view contents) override;
   void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  void Link(const std::filesystem::path& from, const std::filesystem::path& to) override;
   void Remove(const std::filesystem::path& path) override;
   void SyncFolder(const std::filesystem::path& folder) override;
   void CreateFolders(const std::filesystem::path& folder) override;

@@ -23,9 +23,10 @@ void Component::operator delete(void* memory, std::size_t size) noexcept {
   SlotPool::FreeShared(memory, size);
 }
 
-void Component::operator delete(void* memory, std::size_t size,
+// The unsized form: clang builds without sized deallocation do not declare the sized one.
+void Component::operator delete(void* memory, std::size_t /*size*/,
                                 std::align_val_t alignment) noexcept {
-  ::operator delete(memory, size, alignment);
+  ::operator delete(memory, alignment);
 }
 
 Component::Component() : handle(HandleTable::Shared().Acquire(this, HandleKind::Component)) {}

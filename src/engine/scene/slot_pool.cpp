@@ -84,7 +84,8 @@ void SlotPool::FreeShared(void* memory, std::size_t size) noexcept {
   if (memory == nullptr) return;
   SlotPool* pool = Shared(size);
   if (pool == nullptr) {
-    ::operator delete(memory, size);
+    // Unsized: clang builds without sized deallocation do not declare the sized form.
+    ::operator delete(memory);
     return;
   }
   pool->Free(memory);

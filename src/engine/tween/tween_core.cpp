@@ -12,9 +12,9 @@ TweenCore::LoopPoint TweenCore::SplitLater(double local) const {
   return {static_cast<std::int64_t>(loop), position, false};
 }
 
-void TweenCore::Goto(double time, Callbacks callbacks) {
+void TweenCore::Goto(double seconds, Callbacks callbacks) {
   if (killed) return;
-  const double to = std::clamp(time, 0.0, TimelineLength());
+  const double to = std::clamp(seconds, 0.0, TimelineLength());
   const double from = std::exchange(playhead, to);
   if (to + kTolerance < delay) {
     // Back inside the delay from past it: show the start, as before it began.

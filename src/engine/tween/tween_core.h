@@ -92,7 +92,7 @@ class TweenCore {
 
   // Moves the playhead to `time` (clamped to the timeline): starts the tween once it passes the
   // delay, shows the value there, calls OnUpdate and, on reaching the end, OnComplete.
-  void Goto(double time, Callbacks callbacks);
+  void Goto(double seconds, Callbacks callbacks);
   // One frame's step of a tween that is not inside a sequence.
   virtual void Advance(double delta) { Goto(playhead + delta, Callbacks::Fire); }
   // Back before the start, silently: what it changed shows its start again.
