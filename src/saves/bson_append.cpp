@@ -45,8 +45,8 @@ void Deeper(int depth) {
 }  // namespace
 
 std::vector<std::byte> Document::Bytes() const {
-  const auto* data = reinterpret_cast<const std::byte*>(bson_get_data(&document));
-  return {data, data + document.len};
+  const auto* data = reinterpret_cast<const std::byte*>(bson_get_data(document));
+  return {data, data + document->len};
 }
 
 void Null(bson_t* document, std::string_view key) {

@@ -15,16 +15,19 @@ namespace corvane::bson_append {
 // A bson_t that is destroyed with its scope.
 class Document {
  public:
-  Document() { bson_init(&document); }
-  ~Document() { bson_destroy(&document); }
+  // Room for a whole save of this game at once, instead of growing by steps.
+  static constexpr std::size_t kInitialBytes = 1024;
+
+  Document() : document(bson_sized_new(kInitialBytes)) {}
+  ~Document() { bson_destroy(document); }
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
-  [[nodiscard]] bson_t* Get() { return &document; }
+  [[nodiscard]] bson_t* Get() { return document; }
   [[nodiscard]] std::vector<std::byte> Bytes() const;
 
  private:
-  bson_t document;
+  bson_t* document;
 };
 
 void Null(bson_t* document, std::string_view key);

@@ -1,12 +1,13 @@
 #include "saves/save_model_bson.h"
 
-#include <deque>
+#include <array>
 #include <string>
 #include <string_view>
 
 #include <fmt/core.h>
 
 #include "saves/bson_append.h"
+#include "saves/save_bson.h"
 #include "saves/save_format_error.h"
 #include "saves/save_header_json.h"
 #include "saves/save_text.h"
@@ -18,7 +19,7 @@ namespace {
 // Writes a visit's members where SaveJsonFields' writer would put them, in BSON.
 class BsonFieldWriter final : public SaveFieldVisitor {
  public:
-  explicit BsonFieldWriter(bson_t* root) { frames.push_back({root, Kind::Document, 0, {}}); }
+  explicit BsonFieldWriter(bson_t* root) { frames[0] = {root, Kind::Document, 0, {}}; }
 
   void Field(std::string_view name, bool& value) override {
     bson_append::Bool(Top().document, Key(name), value);
@@ -94,7 +95,7 @@ class BsonFieldWriter final : public SaveFieldVisitor {
     std::string entryKey;
   };
 
-  [[nodiscard]] Frame& Top() { return frames.back(); }
+  [[nodiscard]] Frame& Top() { return frames[open]; }
 
   // The member's name, an array element's index, or a map entry's key.
   [[nodiscard]] std::string_view Key(std::string_view name) {
@@ -108,38 +109,39 @@ class BsonFieldWriter final : public SaveFieldVisitor {
   }
 
   void Open(std::string_view name, Kind kind) {
-    const std::string key(Key(name));
+    // Checked before the arrays below are indexed; the same limit as the JSON object's writer.
+    const int depth = static_cast<int>(open);
+    const std::string_view key = Key(name);
     bson_t* parent = Top().document;
-    // The frames below the root are the containers open already.
-    const int depth = static_cast<int>(frames.size()) - 1;
-    bson_t& child = children.emplace_back().document;
+    // Past the limit there is no slot, and the appending throws before it would use one.
+    bson_t* child = open < children.size() ? &children[open].document : nullptr;
     if (kind == Kind::Array) {
-      bson_append::BeginArray(parent, key, &child, depth);
+      bson_append::BeginArray(parent, key, child, depth);
     } else {
-      bson_append::BeginDocument(parent, key, &child, depth);
+      bson_append::BeginDocument(parent, key, child, depth);
     }
-    frames.push_back({&child, kind, 0, {}});
+    frames[++open] = {child, kind, 0, {}};
   }
 
   void Close() {
-    const Frame closed = frames.back();
-    frames.pop_back();
+    Frame& closed = frames[open--];
     if (closed.kind == Kind::Array) {
       bson_append::EndArray(Top().document, closed.document);
     } else {
       bson_append::EndDocument(Top().document, closed.document);
     }
-    children.pop_back();
+    closed.entryKey.clear();
   }
 
-  // Wrapped: libbson's alignment must stay on the type the deque holds.
+  // Wrapped: libbson's alignment must stay on the type the array holds.
   struct Child {
     bson_t document;
   };
 
-  std::vector<Frame> frames;
-  // A deque keeps each open child in place while deeper ones are added.
-  std::deque<Child> children;
+  // The root's frame, then one per open container: nesting is bounded, so nothing is allocated.
+  std::array<Frame, kMaxSaveDepth + 1> frames{};
+  std::array<Child, kMaxSaveDepth> children{};
+  std::size_t open = 0;
   char indexBuffer[16] = {};
 };
 
