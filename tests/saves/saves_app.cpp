@@ -25,8 +25,12 @@ namespace {
 
 corvane::SaveKeyMaterial GameKeyMaterial() {
   engine::DiskFileSystem files;
-  engine::Resources resources(
-      files, std::filesystem::path(std::getenv("TWINDLE_ASSETS_DIR")) / "Resources");
+  // ctest names the asset root; a test binary started by hand finds the source tree's.
+  const char* assets = std::getenv("TWINDLE_ASSETS_DIR");
+  const std::filesystem::path root =
+      assets != nullptr ? std::filesystem::path(assets)
+                        : std::filesystem::path(__FILE__).parent_path() / "../../assets";
+  engine::Resources resources(files, root / "Resources");
   const auto settings = resources.Load<corvane::SaveEncryptionSettings>(
       corvane::SaveEncryptionSettings::kResourcePath);
   return corvane::ParseKeyMaterial(*settings);
