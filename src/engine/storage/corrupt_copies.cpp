@@ -71,7 +71,9 @@ void CopyBytes(IFileSystem& files, const std::filesystem::path& from,
 }  // namespace
 
 std::string KeepCorruptCopy(IFileSystem& files, const std::filesystem::path& path,
-                            std::chrono::system_clock::time_point utcNow, CorruptCopyMode mode) {
+                            std::chrono::system_clock::time_point utcNow, CorruptCopyMode mode,
+                            const std::function<void(const std::string& name)>& kept,
+                            std::string_view oldCopyKind) {
   const std::filesystem::path folder = path.parent_path();
   const std::string prefix = path.filename().string() + std::string(kCorruptInfix);
   std::vector<CorruptCopy> older;
@@ -95,13 +97,15 @@ std::string KeepCorruptCopy(IFileSystem& files, const std::filesystem::path& pat
       CopyBytes(files, path, target);
     }
   }
+  if (kept) kept(name);
   // The new copy is never among `older`, even when the clock went back and its name sorts first.
   std::sort(older.begin(), older.end());
   for (std::size_t index = kCorruptCopiesKept - 1; index < older.size(); ++index) {
     try {
       files.Remove(folder / older[index].name);
     } catch (const FileSystemError& error) {
-      log::Warning("Old corrupt copy {} could not be removed: {}", older[index].name, error.what());
+      log::Warning("Old {} {} could not be removed: {}", oldCopyKind, older[index].name,
+                   error.what());
     }
   }
   return name;

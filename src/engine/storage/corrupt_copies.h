@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/storage/file_system.h"
 
@@ -23,7 +25,11 @@ enum class CorruptCopyMode {
 // Makes the copy of `path` and removes the oldest copies beyond kCorruptCopiesKept (those that
 // cannot be removed are logged as warnings). Returns the copy's file name. Throws
 // FileSystemError when the copy cannot be made.
+// `kept` hears the copy's name before old copies go, so its log line comes first; `oldCopyKind`
+// names them in the warning ("Old <kind> <name> could not be removed: <reason>").
 std::string KeepCorruptCopy(IFileSystem& files, const std::filesystem::path& path,
-                            std::chrono::system_clock::time_point utcNow, CorruptCopyMode mode);
+                            std::chrono::system_clock::time_point utcNow, CorruptCopyMode mode,
+                            const std::function<void(const std::string& name)>& kept = {},
+                            std::string_view oldCopyKind = "corrupt copy");
 
 }  // namespace engine

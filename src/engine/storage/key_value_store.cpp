@@ -1,8 +1,6 @@
 #include "engine/storage/key_value_store.h"
 
-#include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -12,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
+#include "engine/storage/corrupt_copies.h"
 
 namespace engine {
 
@@ -19,89 +18,6 @@ namespace {
 
 // Keys sorted by the library's map: lookups stay logarithmic and the file reads in key order.
 using Json = nlohmann::json;
-
-// "settings.json.corrupt-20261225-021233" in UTC, then "-2", "-3" for more in the same second.
-constexpr std::string_view kCorruptPrefix = "settings.json.corrupt-";
-constexpr std::string_view kStampFormat = "%Y%m%d-%H%M%S";
-constexpr std::size_t kStampLength = 15;
-// The new copy included.
-constexpr std::size_t kCorruptCopiesKept = 3;
-
-struct CorruptCopy {
-  std::string name;
-  std::string stamp;
-  int number = 1;
-};
-
-[[nodiscard]] bool NewerFirst(const CorruptCopy& left, const CorruptCopy& right) {
-  if (left.stamp != right.stamp) return left.stamp > right.stamp;
-  return left.number > right.number;
-}
-
-[[nodiscard]] bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](char digit) { return digit >= '0' && digit <= '9'; });
-}
-
-// Nothing for names the store did not make, such as the single copy of older versions.
-[[nodiscard]] std::optional<CorruptCopy> ParseCorruptCopy(std::string_view name) {
-  if (!name.starts_with(kCorruptPrefix)) return std::nullopt;
-  const std::string_view rest = name.substr(kCorruptPrefix.size());
-  const std::string_view stamp = rest.substr(0, kStampLength);
-  if (stamp.size() != kStampLength || stamp[8] != '-' || !AllDigits(stamp.substr(0, 8)) ||
-      !AllDigits(stamp.substr(9))) {
-    return std::nullopt;
-  }
-  CorruptCopy copy{.name = std::string(name), .stamp = std::string(stamp)};
-  const std::string_view suffix = rest.substr(kStampLength);
-  if (suffix.empty()) return copy;
-  // Nine digits at most keep the number inside an int.
-  if (suffix[0] != '-' || suffix.size() > 10 || !AllDigits(suffix.substr(1))) return std::nullopt;
-  copy.number = std::stoi(std::string(suffix.substr(1)));
-  return copy;
-}
-
-[[nodiscard]] std::vector<CorruptCopy> CorruptCopies(const std::vector<std::string>& names) {
-  std::vector<CorruptCopy> copies;
-  for (const std::string& name : names) {
-    if (auto copy = ParseCorruptCopy(name)) copies.push_back(std::move(*copy));
-  }
-  return copies;
-}
-
-[[nodiscard]] std::string Stamp(std::chrono::system_clock::time_point time) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-  std::tm utc{};
-  ::gmtime_r(&seconds, &utc);
-  char text[32];
-  const std::size_t length = std::strftime(text, sizeof(text), kStampFormat.data(), &utc);
-  return std::string(text, length);
-}
-
-// A name no copy has yet, after every copy of the same second.
-[[nodiscard]] std::string FreeCorruptName(const std::vector<CorruptCopy>& copies,
-                                          const std::string& stamp) {
-  int last = 0;
-  for (const CorruptCopy& copy : copies) {
-    if (copy.stamp == stamp) last = std::max(last, copy.number);
-  }
-  const std::string name = std::string(kCorruptPrefix) + stamp;
-  return last == 0 ? name : fmt::format("{}-{}", name, last + 1);
-}
-
-// The new copy is never among `older`, even when the clock went back and its name sorts first.
-void RemoveOldCorruptCopies(IFileSystem& files, const std::filesystem::path& folder,
-                            std::vector<CorruptCopy> older) {
-  std::sort(older.begin(), older.end(), NewerFirst);
-  for (std::size_t index = kCorruptCopiesKept - 1; index < older.size(); ++index) {
-    try {
-      files.Remove(folder / older[index].name);
-    } catch (const FileSystemError& error) {
-      log::Warning("Old corrupt settings file {} could not be removed: {}", older[index].name,
-                   error.what());
-    }
-  }
-}
 
 // Why the text cannot be the settings object, or nothing when it parses.
 [[nodiscard]] std::optional<std::string> Parse(const std::string& text, Json& root) {
@@ -256,21 +172,17 @@ void KeyValueStore::Load() {
 }
 
 void KeyValueStore::KeepCorruptFileAside(std::string_view reason) {
-  const std::filesystem::path folder = filePath.parent_path();
-  std::vector<CorruptCopy> older;
-  std::string asideName;
+  const auto announce = [&](const std::string& asideName) {
+    log::Warning("Settings file {} is corrupt ({}); kept aside as {}, starting empty",
+                 filePath.string(), reason, asideName);
+  };
   try {
-    older = CorruptCopies(files.ListFolder(folder));
-    asideName = FreeCorruptName(older, Stamp(utcNow()));
-    files.Rename(filePath, folder / asideName);
+    KeepCorruptCopy(files, filePath, utcNow(), CorruptCopyMode::Move, announce,
+                    "corrupt settings file");
   } catch (const FileSystemError& error) {
     log::Error("Settings file {} is corrupt ({}) and could not be kept aside ({}); starting empty",
                filePath.string(), reason, error.what());
-    return;
   }
-  log::Warning("Settings file {} is corrupt ({}); kept aside as {}, starting empty",
-               filePath.string(), reason, asideName);
-  RemoveOldCorruptCopies(files, folder, std::move(older));
 }
 
 }  // namespace engine
