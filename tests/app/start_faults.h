@@ -14,6 +14,7 @@
 #include "support/game_assets.h"
 #include "support/process.h"
 #include "support/temp_data_folder.h"
+#include "support/text_file.h"
 
 namespace app_test {
 
@@ -55,9 +56,10 @@ inline void PlantFault(const support::TempDataFolder& assets, const StartFault& 
   }
 }
 
-// Exactly one line beside the log, beginning with `start`.
-inline void ExpectOneLineBesideTheLog(const std::string& err, std::string_view start) {
-  EXPECT_THAT(support::LinesBesideTheLog(err),
+// Exactly one line beside the log, beginning with `start`; `logFile` is the run's.
+inline void ExpectOneLineBesideTheLog(const std::string& err, std::string_view start,
+                                      const std::filesystem::path& logFile) {
+  EXPECT_THAT(support::LinesBesideTheLog(err, support::ReadTextFile(logFile)),
               testing::ElementsAre(testing::StartsWith(std::string(start))))
       << err;
 }

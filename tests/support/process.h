@@ -20,7 +20,10 @@ struct ProcessResult {
                                        const std::vector<std::string>& setEnvironment = {});
 
 // The lines of a child's stderr beside the log's own records ("[info] ...", "[warning] ...",
-// "[error] ..."), which the console sink writes there too.
-[[nodiscard]] std::vector<std::string> LinesBesideTheLog(std::string_view err);
+// "[error] ..."), which the console sink writes there too. A record of several lines continues
+// on lines of its own: with the run's log file as `logText`, those that are whole lines of it
+// count as the log's.
+[[nodiscard]] std::vector<std::string> LinesBesideTheLog(std::string_view err,
+                                                         std::string_view logText = {});
 
 }  // namespace support

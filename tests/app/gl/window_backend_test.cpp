@@ -156,7 +156,7 @@ TEST_P(WindowStartFaultTest, EndsTheRunWithOneAndOneClearLine) {
   const auto result = RunInTheWindow(data, assets, "300");
 
   EXPECT_EQ(result.exitCode, 1);
-  app_test::ExpectOneLineBesideTheLog(result.err, GetParam().line);
+  app_test::ExpectOneLineBesideTheLog(result.err, GetParam().line, data.At("twindle.log"));
   EXPECT_FALSE(std::filesystem::exists(data.At("shot.png")));
 }
 
@@ -205,10 +205,13 @@ TEST_P(BackendAssetTest, CorruptEndsTheRunWithOneAndMissingIsAWarning) {
   EXPECT_EQ(result.exitCode, asset.exitCode) << result.err;
   if (asset.exitCode == 0) {
     EXPECT_THAT(result.err, HasSubstr(std::string(asset.line) + "\n"));
-    EXPECT_THAT(support::LinesBesideTheLog(result.err), testing::IsEmpty()) << result.err;
+    EXPECT_THAT(
+        support::LinesBesideTheLog(result.err, support::ReadTextFile(data.At("twindle.log"))),
+        testing::IsEmpty())
+        << result.err;
     EXPECT_TRUE(std::filesystem::exists(data.At("shot.png")));
   } else {
-    app_test::ExpectOneLineBesideTheLog(result.err, asset.line);
+    app_test::ExpectOneLineBesideTheLog(result.err, asset.line, data.At("twindle.log"));
     EXPECT_FALSE(std::filesystem::exists(data.At("shot.png")));
   }
 }
