@@ -4,9 +4,12 @@
 
 #include "core/core_installer.h"
 #include "flow/game_flow_installer.h"
+#include "game/twindle_installer.h"
 #include "input/input_installer.h"
 #include "saves/save_soak.h"
 #include "saves/saves_installer.h"
+#include "wallet/wallet_installer.h"
+#include "wallet/wallet_save_data.h"
 
 namespace twindle {
 
@@ -16,12 +19,15 @@ namespace twindle {
 corvane::ModuleInstallerList CreateModuleInstallers(std::optional<std::int64_t> saveSoak) {
   // Every save component type of the game; owners' modules add theirs here.
   auto saveComponents = std::make_shared<corvane::SaveComponentTypes>();
+  saveComponents->Add<corvane::WalletSaveData>();
   if (saveSoak) saveComponents->Add<corvane::SaveSoakSave>();
   corvane::ModuleInstallerList installers;
   installers.push_back(std::make_unique<corvane::CoreInstaller>());                 // 1
   installers.push_back(std::make_unique<corvane::SavesInstaller>(saveComponents));  // 4
   installers.push_back(std::make_unique<GameFlowInstaller>());                      // 5
+  installers.push_back(std::make_unique<corvane::WalletInstaller>());               // 11
   installers.push_back(std::make_unique<InputInstaller>());                         // 12
+  installers.push_back(std::make_unique<TwindleInstaller>());                       // 14
   if (saveSoak) installers.push_back(std::make_unique<corvane::SaveSoakInstaller>(*saveSoak));
   return installers;
 }

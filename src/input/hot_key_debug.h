@@ -20,6 +20,8 @@ class IHotKeyDebug {
   virtual ~IHotKeyDebug() = default;
   // Fills the action's injection points through the container and appends it.
   virtual void RegisterAction(std::shared_ptr<DebugAction> action) = 0;
+  // From the next frame on, checks the actions once per frame; a second call changes nothing.
+  virtual void StartChecking() = 0;
 };
 
 // Nothing checks the actions until StartChecking: the keys do nothing by default.
@@ -31,8 +33,7 @@ class HotKeyDebug final : public IHotKeyDebug {
   // Runs, in registration order, every action triggered by this frame's input. An action that
   // throws is logged and the others still run.
   void CheckActions();
-  // From the next frame on, checks once per frame; a second call changes nothing.
-  void StartChecking();
+  void StartChecking() override;
 
   [[nodiscard]] std::size_t ActionCount() const { return actions.size(); }
 

@@ -71,7 +71,9 @@ TEST_P(TwindleStartTest, StartsTheGameThroughTheSplashAndTheLoader) {
         std::string("Scene <color=green>Splash</color> loaded"),
         std::string("Scene <color=green>Loader</color> loaded"),
         std::string("<color=green>Active modules ordered by priority: Corvane.Core, "
-                    "Corvane.Saves, Game.Flow, Hollinworks.Input</color>"),
+                    "Corvane.Saves, Game.Flow, Corvane.Wallet, Hollinworks.Input, "
+                    "Game.Twindle</color>"),
+        std::string("Wallet: <color=yellow>Coin</color> 100, spent 0"),
         std::string("Scene <color=green>Game</color> loaded"),
         std::string("Game scene loaded on frame"),
         std::string("Splash removed: the game has started")}) {
@@ -142,7 +144,7 @@ TEST_P(TwindleStartFaultTest, EndsTheRunWithOneAndOneClearLine) {
                                            "--assets-dir", assets.Path().string()});
 
   EXPECT_EQ(result.exitCode, 1);
-  app_test::ExpectOneLineBesideTheLog(result.err, GetParam().line);
+  app_test::ExpectOneLineBesideTheLog(result.err, GetParam().line, data.At("twindle.log"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, TwindleStartFaultTest, ::testing::ValuesIn(app_test::kStartFaults),

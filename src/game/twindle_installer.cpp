@@ -1,0 +1,30 @@
+#include "game/twindle_installer.h"
+
+#include "core/app_environment.h"
+#include "di/injection_binder.h"
+#include "engine/scene/world.h"
+#include "input/hot_key_debug.h"
+#include "wallet/coin.h"
+#include "wallet/currency_debug_hot_keys.h"
+#include "wallet/currency_debug_panel.h"
+#include "wallet/money_factory.h"
+
+namespace twindle {
+
+void TwindleInstaller::Initializer::Inject(corvane::Injector& injector) {
+  moneyFactory = injector.Get<corvane::MoneyFactory>();
+  hotKeys = injector.Get<IHotKeyDebug>();
+  world = injector.Get<engine::World>();
+  binder = &injector.Binder();
+}
+
+void TwindleInstaller::Initializer::Prepare() {
+  moneyFactory->Register<corvane::Coin>();
+  if (corvane::AppEnvironment::Of(*world).Setup().buildType != corvane::BuildType::Debug) return;
+  auto coinDebug = std::make_shared<corvane::CurrencyDebugPanel>("Coin");
+  binder->GetInjector().Inject(*coinDebug);
+  corvane::RegisterCurrencyDebugHotKeys(*hotKeys, coinDebug);
+  hotKeys->StartChecking();
+}
+
+}  // namespace twindle

@@ -1,0 +1,72 @@
+#include "wallet/wallet_installer.h"
+
+#include <exception>
+
+#include "di/injection_binder.h"
+#include "engine/assets/resources.h"
+#include "engine/log/log.h"
+#include "wallet/account_factory.h"
+#include "wallet/account_value_changed.h"
+#include "wallet/backpack.h"
+#include "wallet/money_ext.h"
+#include "wallet/money_factory.h"
+#include "wallet/wallet.h"
+#include "wallet/wallet_config.h"
+#include "wallet/wallet_icons.h"
+
+namespace corvane {
+
+void WalletInstaller::WalletInitializer::Inject(Injector& injector) {
+  wallet = injector.Get<IWallet>();
+}
+
+void WalletInstaller::Inject(Injector& injector) {
+  resources = injector.Get<engine::Resources>();
+}
+
+void WalletInstaller::InstallBindings() {
+  InjectionBinder& injection = GetInjectionBinder();
+  injection.Bind<IWallet>().To<Wallet>().ToSingleton();
+  injection.Bind<IBackpack>().To<Backpack>().ToSingleton();
+  injection.Bind<AccountValueChanged>().ToSingleton();
+  injection.Bind<IAccountFactory>().To<InjectingAccountFactory>().ToSingleton();
+  const auto moneyFactory = std::make_shared<MoneyFactory>();
+  injection.Bind<MoneyFactory>().ToValue(moneyFactory);
+  MoneyExt::SetFactory(moneyFactory);
+  BindWalletIcons();
+  BindBuiltInWalletConfig();
+}
+
+void WalletInstaller::BindWalletIcons() {
+  std::shared_ptr<const WalletIcons> icons;
+  try {
+    icons = resources->Load<WalletIcons>(WalletIcons::kResourcePath);
+  } catch (const std::exception& error) {
+    engine::log::Error("Wallet: the icon table {} is unreadable: {}", WalletIcons::kResourcePath,
+                       error.what());
+  }
+  if (icons == nullptr)
+    engine::log::Error("Wallet: no icon table at {}", WalletIcons::kResourcePath);
+  // A copy: the loaded one stays as the resource cache holds it.
+  GetInjectionBinder().Bind<WalletIcons>().ToValue(
+      icons != nullptr ? std::make_shared<WalletIcons>(*icons) : std::make_shared<WalletIcons>());
+}
+
+void WalletInstaller::BindBuiltInWalletConfig() {
+  auto config = std::make_shared<WalletConfig>();
+  constexpr std::string_view path = "Configs/wallet_defaults";
+  try {
+    const auto entry = resources->Load<engine::TextAsset>(path);
+    if (entry == nullptr) {
+      engine::log::Error("Wallet: no built-in configuration entry {}", path);
+    } else {
+      config->Defaults.AssignFromText(entry->text);
+    }
+  } catch (const std::exception& error) {
+    engine::log::Error("Wallet: the built-in configuration entry {} is unusable: {}", path,
+                       error.what());
+  }
+  GetInjectionBinder().Bind<WalletConfig>().ToValue(config);
+}
+
+}  // namespace corvane
