@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "configs/config_parser.h"
+
 namespace corvane {
 
 void from_json(const nlohmann::json& json, WalletDefaults& defaults) {
@@ -13,7 +15,7 @@ void from_json(const nlohmann::json& json, WalletDefaults& defaults) {
     throw ConfigParseError("wallet_defaults: \"currencies\" must be an object of amounts");
   }
   for (const auto& [name, amount] : currencies->items()) {
-    defaults.Currencies[name] = amount.get<std::int32_t>();
+    defaults.Currencies[name] = ReadConfigInt32(amount, "wallet_defaults: currencies/" + name);
   }
 }
 
