@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include <fmt/core.h>
@@ -16,6 +17,16 @@ namespace {
 bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](unsigned char character) { return std::isspace(character) != 0; });
+}
+
+// Amount arithmetic takes anything; the wallet takes only what keeps a balance a finite number
+// of 0 or more (a negative spend would add, a NaN one would poison the balance).
+void RequireUsableAmount(const Money& money, std::string_view operation) {
+  const double amount = money.Amount().Value();
+  if (std::isfinite(amount) && amount >= 0.0) return;
+  throw std::invalid_argument(
+      fmt::format("Wallet: can not {} {} of {}: the amount must be a finite number of 0 or more",
+                  operation, amount, money.Type().Name()));
 }
 
 }  // namespace
@@ -45,7 +56,14 @@ Account& Wallet::AccountOf(const ICurrencyType<>& currency) {
 }
 
 void Wallet::Add(const Money& money, std::string_view info) {
-  AccountOf(money.Type()).Add(money, info);
+  RequireUsableAmount(money, "add");
+  Account& account = AccountOf(money.Type());
+  if (!std::isfinite((account.Amount() + money.Amount()).Value())) {
+    throw std::invalid_argument(
+        fmt::format("Wallet: can not add {} of {}: the balance would not be a finite number",
+                    money.Amount().Value(), money.Type().Name()));
+  }
+  account.Add(money, info);
 }
 
 bool Wallet::CanSpend(const Money& money) const {
@@ -53,6 +71,7 @@ bool Wallet::CanSpend(const Money& money) const {
 }
 
 void Wallet::Spend(const Money& money, std::string_view info) {
+  RequireUsableAmount(money, "spend");
   Account& account = AccountOf(money.Type());
   if (!CanSpend(money)) {
     throw std::runtime_error(

@@ -27,12 +27,14 @@ class IWallet {
   // Null when the wallet holds no account of the currency.
   [[nodiscard]] virtual std::shared_ptr<Account> GetAccount(
       const ICurrencyType<>& currency) const = 0;
-  // Creates the account when needed; does not ask for a save.
+  // Creates the account when needed; does not ask for a save. Throws std::invalid_argument for
+  // a negative or not finite amount, or one that would leave the balance not finite.
   virtual void Add(const Money& money, std::string_view info) = 0;
   // An equal balance can be spent.
   [[nodiscard]] virtual bool CanSpend(const Money& money) const = 0;
-  // Throws std::runtime_error "Can not spend {0} of {1}!" when the balance does not suffice;
-  // then only an empty account made by the look-up is left behind.
+  // Throws std::invalid_argument for a negative or not finite amount, before anything changes;
+  // std::runtime_error "Can not spend {0} of {1}!" when the balance does not suffice, and then
+  // only an empty account made by the look-up is left behind.
   virtual void Spend(const Money& money, std::string_view info) = 0;
   // True once a save (stored or a new player's) has been applied.
   [[nodiscard]] virtual bool WasInitialized() const = 0;

@@ -2,6 +2,8 @@
 
 #include "wallet/wallet.h"
 
+#include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "saves/save_signals.h"
+#include "support/case_name.h"
 #include "wallet/coin.h"
 #include "wallet/money_factory.h"
 #include "wallet/unknown_currency.h"
@@ -129,6 +132,68 @@ TEST_F(WalletTest, AnAccountTakesOnlyMoneyOfItsOwnCurrency) {
             "Can not spend currency of type Gem from Coin account");
   EXPECT_EQ(coins.Amount().Value(), 100.0);
   EXPECT_TRUE(app.Announcements().empty());
+}
+
+struct BadAmountCase {
+  std::string_view name;
+  double amount;
+  std::string_view text;
+};
+
+void PrintTo(const BadAmountCase& badCase, std::ostream* out) {
+  *out << badCase.amount;
+}
+
+class WalletRefusesTest : public WalletTest, public testing::WithParamInterface<BadAmountCase> {};
+
+// A negative spend would add coins, a NaN one would leave NaN, an infinite add would leave no
+// finite balance: each is refused before anything changes.
+TEST_P(WalletRefusesTest, AnAmountThatIsNegativeOrNotFinite) {
+  const double amount = GetParam().amount;
+  const std::string text(GetParam().text);
+  EXPECT_EQ(
+      MessageOf([&] { wallet->Add(Coins(amount), "bad"); }),
+      "Wallet: can not add " + text + " of Coin: the amount must be a finite number of 0 or more");
+  EXPECT_EQ(MessageOf([&] { wallet->Spend(Coins(amount), "bad"); }),
+            "Wallet: can not spend " + text +
+                " of Coin: the amount must be a finite number of 0 or more");
+  EXPECT_EQ(
+      MessageOf([&] { wallet->Spend(Money(Gem::Instance(), amount), "bad"); }),
+      "Wallet: can not spend " + text + " of Gem: the amount must be a finite number of 0 or more");
+  EXPECT_EQ(wallet->GetAmountOf(Coin::Instance()).Value(), 100.0);
+  EXPECT_EQ(wallet->GetAccount(Coin::Instance())->Spent().Value(), 0.0);
+  EXPECT_EQ(wallet->GetAccount(Gem::Instance()), nullptr);
+  EXPECT_TRUE(app.Announcements().empty());
+  EXPECT_EQ(saveRequests, 0);
+}
+
+constexpr BadAmountCase kBadAmounts[] = {
+    {"Negative", -5.0, "-5"},
+    {"BarelyNegative", -1e-300, "-1e-300"},
+    {"NotANumber", std::numeric_limits<double>::quiet_NaN(), "nan"},
+    {"Infinite", std::numeric_limits<double>::infinity(), "inf"},
+    {"MinusInfinite", -std::numeric_limits<double>::infinity(), "-inf"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WalletRefusesTest, testing::ValuesIn(kBadAmounts),
+                         support::CaseName());
+
+TEST_F(WalletTest, AnAddThatWouldLeaveNoFiniteBalanceIsRefused) {
+  const double huge = std::numeric_limits<double>::max();
+  wallet->Add(Coins(huge), "huge");
+  EXPECT_EQ(MessageOf([&] { wallet->Add(Coins(huge), "more"); }),
+            "Wallet: can not add 1.7976931348623157e+308 of Coin: the balance would not be a "
+            "finite number");
+  EXPECT_EQ(wallet->GetAmountOf(Coin::Instance()).Value(), huge + 100.0);
+  EXPECT_EQ(app.Announcements().size(), 1u);
+}
+
+TEST_F(WalletTest, NothingIsAFineAmountToAddAndSpend) {
+  wallet->Add(Coins(0), "none");
+  wallet->Spend(Coins(0), "none");
+  EXPECT_EQ(wallet->GetAmountOf(Coin::Instance()).Value(), 100.0);
+  EXPECT_EQ(app.Announcements().size(), 2u);
+  EXPECT_EQ(saveRequests, 1);
 }
 
 }  // namespace
