@@ -101,7 +101,14 @@ void Wallet::Deserialize(const WalletSaveData& save, DateTime /*lastSaveTime*/) 
   accounts.clear();
   for (const AccountSaveModel& model : save.Accounts) {
     if (IsBlank(model.Type)) continue;
-    Store(accountFactory->Create(model));
+    // One account of a currency this build does not know must not cost the player the others.
+    try {
+      Store(accountFactory->Create(model));
+    } catch (const CurrencyNotFoundError& error) {
+      engine::log::Error(
+          "Wallet: skipped the saved account of the unknown currency \"{}\" ({}, spent {}): {}",
+          model.Type, model.Amount, model.Spent, error.what());
+    }
   }
   wasInitialized = true;
   LogBalances();

@@ -50,6 +50,7 @@ class Wallet final : public SaveableComponent<WalletSaveData>, public IWallet {
   [[nodiscard]] bool WasInitialized() const override { return wasInitialized; }
 
   [[nodiscard]] WalletSaveData Serialize() override;
+  // An account whose currency is not registered is logged and skipped.
   void Deserialize(const WalletSaveData& save, DateTime lastSaveTime) override;
   // Announces every account as loaded.
   void OnPostLoad(TimeSpan timeSinceSave, DateTime utcNow) override;

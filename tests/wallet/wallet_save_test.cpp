@@ -111,4 +111,29 @@ TEST_F(WalletSaveTest, OfTwoEntriesForOneCurrencyTheLaterIsKeptAndBlankNamesAreS
             std::vector<std::string>{"Wallet: <color=yellow>Coin</color> 7, spent 2"});
 }
 
+// A currency the build no longer knows loses that account only, with a line naming it.
+TEST_F(WalletSaveTest, AnAccountOfAnUnregisteredCurrencyIsSkippedAndTheOthersLoad) {
+  WalletApp app;
+  app.PlantSave(SaveWithAccounts(Json::parse(R"([
+      {"currency": "Gem", "amount": 5.0, "spent": 1.0},
+      {"currency": "Coin", "amount": 7.0, "spent": 2.0},
+      {"currency": "coin", "amount": 9.0, "spent": 0.0}])")));
+  app.Start();
+  const auto wallet = app.Get<corvane::IWallet>();
+  EXPECT_TRUE(wallet->WasInitialized());
+  EXPECT_EQ(wallet->GetAmountOf(Coin::Instance()).Value(), 7.0);
+  EXPECT_EQ(app.Announcements().size(), 1u);
+  const std::string notFound =
+      "No such currency found. Try these: \"Coin\", or add new currency using Register method.";
+  EXPECT_EQ(
+      log.Texts(LogLevel::Error),
+      (std::vector<std::string>{
+          "Wallet: skipped the saved account of the unknown currency \"Gem\" (5, spent 1): " +
+              notFound,
+          "Wallet: skipped the saved account of the unknown currency \"coin\" (9, spent 0): " +
+              notFound}));
+  EXPECT_EQ(WalletLines(log),
+            std::vector<std::string>{"Wallet: <color=yellow>Coin</color> 7, spent 2"});
+}
+
 }  // namespace
