@@ -29,6 +29,15 @@ void RequireUsableAmount(const Money& money, std::string_view operation) {
                   operation, amount, money.Type().Name()));
 }
 
+// A NaN or infinite balance would stay so for good (nothing added or spent changes it): such a
+// saved value starts again from 0.
+double FiniteOrZero(double value, std::string_view what, std::string_view currency) {
+  if (std::isfinite(value)) return value;
+  engine::log::Error("Wallet: the saved {} of {} is not a finite number ({}): it starts at 0", what,
+                     currency, value);
+  return 0.0;
+}
+
 }  // namespace
 
 void Wallet::InjectOwner(Injector& injector) {
@@ -99,8 +108,10 @@ WalletSaveData Wallet::Serialize() {
 
 void Wallet::Deserialize(const WalletSaveData& save, DateTime /*lastSaveTime*/) {
   accounts.clear();
-  for (const AccountSaveModel& model : save.Accounts) {
+  for (AccountSaveModel model : save.Accounts) {
     if (IsBlank(model.Type)) continue;
+    model.Amount = FiniteOrZero(model.Amount, "amount", model.Type);
+    model.Spent = FiniteOrZero(model.Spent, "spent", model.Type);
     // One account of a currency this build does not know must not cost the player the others.
     try {
       Store(accountFactory->Create(model));

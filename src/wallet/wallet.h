@@ -50,7 +50,8 @@ class Wallet final : public SaveableComponent<WalletSaveData>, public IWallet {
   [[nodiscard]] bool WasInitialized() const override { return wasInitialized; }
 
   [[nodiscard]] WalletSaveData Serialize() override;
-  // An account whose currency is not registered is logged and skipped.
+  // An account whose currency is not registered is logged and skipped; a saved amount or spent
+  // that is not a finite number is logged and starts at 0.
   void Deserialize(const WalletSaveData& save, DateTime lastSaveTime) override;
   // Announces every account as loaded.
   void OnPostLoad(TimeSpan timeSinceSave, DateTime utcNow) override;

@@ -1,6 +1,7 @@
 // The wallet as the "Wallet" component of the save: a new player's start, a stored save applied
 // at start, and the save written after a spend.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,30 @@ TEST_F(WalletSaveTest, AnAccountOfAnUnregisteredCurrencyIsSkippedAndTheOthersLoa
               notFound}));
   EXPECT_EQ(WalletLines(log),
             std::vector<std::string>{"Wallet: <color=yellow>Coin</color> 7, spent 2"});
+}
+
+// A save edited by hand, or written by a build before amounts were checked, may hold NaN or an
+// infinity (BSON keeps them): the account starts that value again from 0, and is usable.
+TEST_F(WalletSaveTest, ASavedAmountOrSpentThatIsNotFiniteStartsAgainFromZero) {
+  WalletApp app;
+  Json accounts = Json::array();
+  accounts.push_back({{"currency", "Coin"},
+                      {"amount", std::numeric_limits<double>::quiet_NaN()},
+                      {"spent", std::numeric_limits<double>::infinity()}});
+  app.PlantSave(SaveWithAccounts(accounts));
+  app.Start();
+  const auto wallet = app.Get<corvane::IWallet>();
+  EXPECT_TRUE(wallet->WasInitialized());
+  EXPECT_EQ(wallet->GetAmountOf(Coin::Instance()).Value(), 0.0);
+  EXPECT_EQ(wallet->GetAccount(Coin::Instance())->Spent().Value(), 0.0);
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            (std::vector<std::string>{
+                "Wallet: the saved amount of Coin is not a finite number (nan): it starts at 0",
+                "Wallet: the saved spent of Coin is not a finite number (inf): it starts at 0"}));
+  wallet->Add(Coins(5), "test");
+  EXPECT_EQ(wallet->GetAmountOf(Coin::Instance()).Value(), 5.0);
+  ASSERT_TRUE(wallet->CanSpend(Coins(5)));
+  EXPECT_FALSE(wallet->CanSpend(Coins(6)));
 }
 
 }  // namespace
