@@ -76,4 +76,41 @@ TEST(GameSaveTest, ANormalExitWritesTheSaveAskedForInTheLastFrame) {
   EXPECT_EQ(Unpacked(data)["SaveSoak"]["counter"], 3);
 }
 
+// Ctrl+Alt and "=" (working amount ×10), "A" (add it), "Z" (spend the whole balance), in a
+// debug build: the spend asks for a save, which holds the changed wallet, and the next start
+// logs that balance.
+TEST(GameSaveTest, TheCoinDebugKeysChangeTheWalletTheSaveHoldsAndTheNextStartLogs) {
+  support::TempDataFolder data;
+  std::string input = "twindle input log 1\nseed 1\n";
+  const std::vector<std::pair<int, std::vector<std::string>>> keys = {
+      {20, {"LeftCtrl down", "LeftAlt down", "Equals down"}},
+      {21, {"Equals up"}},
+      {30, {"A down"}},
+      {31, {"A up"}},
+      {40, {"Z down"}},
+      {41, {"Z up", "LeftAlt up", "LeftCtrl up"}}};
+  for (int frame = 0; frame < 60; ++frame) {
+    input += std::to_string(frame) + " step 0.016666666666666666\n";
+    for (const auto& [at, events] : keys) {
+      if (at != frame) continue;
+      for (const std::string& event : events)
+        input += std::to_string(frame) + " key " + event + "\n";
+    }
+  }
+  data.Plant("coin-keys.txt", input);
+  const auto played =
+      Game(data, {"--build-type", "debug", "--replay-input", data.At("coin-keys.txt").string()});
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  EXPECT_EQ(Unpacked(data)["Wallet"],
+            Json::parse(R"({"accounts": [{"currency": "Coin", "amount": 0.0, "spent": 1100.0}]})"));
+  EXPECT_EQ(Json::parse(support::ReadTextFile(data.At("settings.json")))["currency_debug_Coin"],
+            1000.0);
+
+  const auto next = Game(data, {"--frames", "10"});
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_NE(support::ReadTextFile(data.At("twindle.log"))
+                .find("[info] Wallet: <color=yellow>Coin</color> 0, spent 1.10k\n"),
+            std::string::npos);
+}
+
 }  // namespace
