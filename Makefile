@@ -35,9 +35,10 @@ bench:
 	@cmake --build --preset release -j $(JOBS) --target benchmarks
 	@bash scripts/run-benchmarks.sh build/release/bench $(BENCH_ARGS)
 
-# One quick pass over every benchmark, to prove they run; the figures mean nothing.
-bench-smoke:
-	@$(MAKE) --no-print-directory bench BENCH_ARGS=--benchmark_min_time=0.01
+# One quick pass over every benchmark, to prove they run; the figures mean nothing, so it takes
+# the debug build's benchmarks, which `make test` has already built, instead of a release build.
+bench-smoke: build
+	@bash scripts/run-benchmarks.sh $(BUILD_DIR)/bench --benchmark_min_time=0.01
 
 # The libFuzzer build (clang-14): everything fuzz targets reach must build there too. Its preset
 # leaves out -fsanitize=function: clang 14 cannot assemble a coroutine instrumented by both that
