@@ -18,6 +18,7 @@
 #include <fmt/core.h>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 
 #include "engine/loop/engine.h"
 #include "engine/loop/time.h"
@@ -193,11 +194,21 @@ void RegisterBenchPiece() {
   return piece != nullptr && piece->neighbour.Get() == root.Find(PieceName(1));
 }
 
+// Page faults of this process so far: memory touched for the first time, or again after it went
+// back to the system, costs one per page.
+std::int64_t MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 // Times Instantiate alone: freeing the copy (Destroy and the frame that runs it) is not. A first
 // copy proves the references and is not timed either, so the figure is that of a world that has
-// held such a tree before. False when the copy's references are unsound.
+// held such a tree before. False when the copy's references are unsound. Counts the page faults
+// of the timed part in `faults`.
 bool TimeInstantiation(benchmark::State& state,
-                       const std::function<std::shared_ptr<const engine::Template>()>& make) {
+                       const std::function<std::shared_ptr<const engine::Template>()>& make,
+                       std::int64_t& faults) {
   RegisterBenchPiece();
   BenchWorld setup;
   engine::World& world = setup.world;
@@ -211,8 +222,11 @@ bool TimeInstantiation(benchmark::State& state,
     state.SkipWithError("the copy's references do not point into the copy");
     return false;
   }
+  faults = 0;
   for (auto _ : state) {
+    const std::int64_t faultsBefore = MinorFaults();
     engine::Object& root = world.Instantiate(original);
+    faults += MinorFaults() - faultsBefore;
     state.PauseTiming();
     world.Destroy(root);
     setup.Frame();
@@ -222,7 +236,8 @@ bool TimeInstantiation(benchmark::State& state,
 }
 
 void BM_InstantiateTemplate500(benchmark::State& state) {
-  if (TimeInstantiation(state, ParseTemplate))
+  std::int64_t faults = 0;
+  if (TimeInstantiation(state, ParseTemplate, faults))
     state.SetItemsProcessed(state.iterations() * kTemplateObjects);
 }
 BENCHMARK(BM_InstantiateTemplate500)->Unit(benchmark::kMicrosecond);
@@ -329,11 +344,22 @@ void SetPerObject(benchmark::State& state, int objects) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Page faults per thousand objects: where the cost per object grows with the count, this shows
+// whether memory going back to the system and coming again is the cause.
+void SetFaultsPerThousand(benchmark::State& state, int objects, std::int64_t faults) {
+  const double made = static_cast<double>(state.iterations()) * objects;
+  state.counters["faults_per_1k"] = static_cast<double>(faults) * 1000.0 / made;
+}
+
 // Instantiate alone, as for the 500-object template.
 void BM_InstantiateTree(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
-  if (TimeInstantiation(state, [objects] { return BuildTreeTemplate(objects); }))
-    SetPerObject(state, objects);
+  std::int64_t faults = 0;
+  if (!TimeInstantiation(
+          state, [objects] { return BuildTreeTemplate(objects); }, faults))
+    return;
+  SetPerObject(state, objects);
+  SetFaultsPerThousand(state, objects, faults);
 }
 BENCHMARK(BM_InstantiateTree)
     ->Arg(kFewestObjects)

@@ -11,13 +11,19 @@
 
 namespace engine {
 
-namespace {
-
 // Source handle -> copy handle. The sources of a tree made in one go (a template) have handles
 // close together: they index an array directly, which stays fast however large the tree is.
 // Scattered ones are looked up in a sorted list.
 class HandleMap {
  public:
+  using Pair = ObjectCopyBuffers::HandlePair;
+
+  // The lists are the buffers' and start empty.
+  HandleMap(std::vector<Pair>& pairs, std::vector<Pair>& byIndex) : pairs(pairs), byIndex(byIndex) {
+    pairs.clear();
+    byIndex.clear();
+  }
+
   void Add(Handle from, Handle to) {
     pairs.push_back({from, to});
     lowest = std::min(lowest, from.index);
@@ -49,11 +55,6 @@ class HandleMap {
   }
 
  private:
-  struct Pair {
-    Handle from;
-    Handle to;
-  };
-
   // An array at most this many times larger than the list of pairs.
   static constexpr std::size_t kDenseSpread = 4;
 
@@ -62,16 +63,26 @@ class HandleMap {
            std::pair(right.from.index, right.from.generation);
   }
 
-  std::vector<Pair> pairs;
-  std::vector<Pair> byIndex;
+  std::vector<Pair>& pairs;
+  std::vector<Pair>& byIndex;
   std::uint32_t lowest = std::numeric_limits<std::uint32_t>::max();
   std::uint32_t highest = 0;
 };
 
-}  // namespace
-
 class ObjectCopier {
  public:
+  explicit ObjectCopier(ObjectCopyBuffers& buffers)
+      : copies(buffers.pairs, buffers.byIndex),
+        tape(buffers.tape),
+        references(buffers.references),
+        inUse(buffers.inUse) {
+    references.clear();
+    inUse = true;
+  }
+  ~ObjectCopier() { inUse = false; }
+  ObjectCopier(const ObjectCopier&) = delete;
+  ObjectCopier& operator=(const ObjectCopier&) = delete;
+
   std::unique_ptr<Object> Copy(const Object& source) {
     auto root = CopyOne(source);
     CopyChildren(source, *root);
@@ -113,9 +124,10 @@ class ObjectCopier {
   }
 
   HandleMap copies;
-  FieldTape tape;
+  FieldTape& tape;
   // Written once the whole tree is copied.
-  std::vector<std::pair<Handle*, Handle>> references;
+  std::vector<std::pair<Handle*, Handle>>& references;
+  bool& inUse;
   const FieldTape::PlaceReference placeReference = [this](Handle& slot, Handle recorded) {
     slot = recorded;
     references.emplace_back(&slot, recorded);
@@ -123,7 +135,13 @@ class ObjectCopier {
 };
 
 std::unique_ptr<Object> CopyObjectTree(const Object& source) {
-  return ObjectCopier().Copy(source);
+  ObjectCopyBuffers buffers;
+  return CopyObjectTree(source, buffers);
+}
+
+std::unique_ptr<Object> CopyObjectTree(const Object& source, ObjectCopyBuffers& buffers) {
+  if (buffers.inUse) return CopyObjectTree(source);
+  return ObjectCopier(buffers).Copy(source);
 }
 
 }  // namespace engine

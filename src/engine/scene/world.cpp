@@ -8,7 +8,6 @@
 
 #include "engine/log/log.h"
 #include "engine/log/logged_call.h"
-#include "engine/scene/object_copier.h"
 #include "engine/scene/template.h"
 
 namespace engine {
@@ -88,17 +87,17 @@ Object& World::CreateObject(std::string name, Object* parent) {
 }
 
 Object& World::Instantiate(const Template& original, Object* parent) {
-  return TakeIn(CopyObjectTree(original.Root()), parent, nullptr);
+  return TakeIn(CopyObjectTree(original.Root(), copyBuffers), parent, nullptr);
 }
 
 Object& World::Instantiate(const Template& original, Object* parent, const glm::vec3& position,
                            const glm::quat& rotation) {
   const Pose pose{position, rotation};
-  return TakeIn(CopyObjectTree(original.Root()), parent, &pose);
+  return TakeIn(CopyObjectTree(original.Root(), copyBuffers), parent, &pose);
 }
 
 Object& World::Instantiate(const Object& original, Object* parent) {
-  return TakeIn(CopyObjectTree(original), parent, nullptr);
+  return TakeIn(CopyObjectTree(original, copyBuffers), parent, nullptr);
 }
 
 Object& World::Adopt(std::unique_ptr<Object> root, Object* parent) {

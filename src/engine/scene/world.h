@@ -17,6 +17,7 @@
 
 #include "engine/loop/engine.h"
 #include "engine/scene/object.h"
+#include "engine/scene/object_copier.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine_runner.h"
 #include "engine/scene/scene.h"
@@ -190,6 +191,7 @@ class World {
 
   std::vector<PhaseHookId> phaseHooks;
   RoutineRunner routines{engine};
+  ObjectCopyBuffers copyBuffers;
 };
 
 }  // namespace engine

@@ -359,6 +359,17 @@ TEST_F(TemplateTest, CopyFailsWhenVisitListsOtherFieldsOnTheCopy) {
                   "TestFickle.Visit lists fewer fields when copied to than when copied from")));
 }
 
+TEST_F(TemplateTest, AFailedCopyLeavesTheWorldAbleToCopyAgain) {
+  Object& original = world.CreateObject("Original");
+  original.AddComponent<TestFickle>().listsExtra = true;
+  EXPECT_THROW((void)world.Instantiate(original), std::logic_error);
+
+  // The copy that failed gave its working memory back, with nothing of it left over.
+  const Object& copy = world.Instantiate(Load("Test/Board"));
+
+  ExpectBoardReferencesInto(copy);
+}
+
 struct BadFile {
   std::string_view name;
   std::string text;
