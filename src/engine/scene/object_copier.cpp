@@ -71,8 +71,9 @@ class HandleMap {
 
 class ObjectCopier {
  public:
-  explicit ObjectCopier(ObjectCopyBuffers& buffers)
-      : copies(buffers.pairs, buffers.byIndex),
+  ObjectCopier(ObjectCopyBuffers& buffers, const CopyTarget* target)
+      : target(target),
+        copies(buffers.pairs, buffers.byIndex),
         tape(buffers.tape),
         references(buffers.references),
         inUse(buffers.inUse) {
@@ -85,6 +86,7 @@ class ObjectCopier {
 
   std::unique_ptr<Object> Copy(const Object& source) {
     auto root = CopyOne(source);
+    if (target != nullptr) EnterTarget(*root);
     CopyChildren(source, *root);
     // Every copy exists now, so references inside the tree can point into it.
     copies.Seal();
@@ -106,6 +108,7 @@ class ObjectCopier {
       Component& made = copy->AddComponent(component->Type());
       made.SetEnabled(component->IsEnabled());
       copies.Add(component->GetHandle(), made.GetHandle());
+      if (target != nullptr) target->made->push_back(&made);
       // Fields are copied while both components are at hand; a large tree is not walked twice.
       tape.Record(*component);
       tape.Play(made, placeReference);
@@ -118,11 +121,31 @@ class ObjectCopier {
   void CopyChildren(const Object& source, Object& copy) {
     copy.children.reserve(source.Children().size());
     for (const auto& child : source.Children()) {
-      Object& added = copy.AddDetachedChild(CopyOne(*child));
+      Object& added = Join(copy, CopyOne(*child));
       CopyChildren(*child, added);
     }
   }
 
+  Object& Join(Object& parent, std::unique_ptr<Object> child) {
+    if (target == nullptr) return parent.AddDetachedChild(std::move(child));
+    // A new leaf: no world matrix of it or below it has been made, so none needs dropping.
+    child->parent = &parent;
+    Object& added = *child;
+    parent.children.push_back(std::move(child));
+    EnterTarget(added);
+    return added;
+  }
+
+  // After the object's components are in: a world adds components one by one otherwise.
+  void EnterTarget(Object& object) const {
+    object.world = target->world;
+    object.scene = target->scene;
+    const bool parentActive =
+        object.parent != nullptr ? object.parent->activeInHierarchy : target->parentActive;
+    object.activeInHierarchy = object.activeSelf && parentActive;
+  }
+
+  const CopyTarget* target;
   HandleMap copies;
   FieldTape& tape;
   // Written once the whole tree is copied.
@@ -139,9 +162,13 @@ std::unique_ptr<Object> CopyObjectTree(const Object& source) {
   return CopyObjectTree(source, buffers);
 }
 
-std::unique_ptr<Object> CopyObjectTree(const Object& source, ObjectCopyBuffers& buffers) {
-  if (buffers.inUse) return CopyObjectTree(source);
-  return ObjectCopier(buffers).Copy(source);
+std::unique_ptr<Object> CopyObjectTree(const Object& source, ObjectCopyBuffers& buffers,
+                                       const CopyTarget* target) {
+  if (buffers.inUse) {
+    ObjectCopyBuffers own;
+    return ObjectCopier(own, target).Copy(source);
+  }
+  return ObjectCopier(buffers, target).Copy(source);
 }
 
 }  // namespace engine

@@ -11,7 +11,21 @@
 
 namespace engine {
 
+class Component;
 class Object;
+class Scene;
+class World;
+
+// Where a copy goes while it is made, so that putting it into the world needs no further walk
+// over it: its objects get `world` and `scene` (the root is left for the world to link in below
+// a parent active as `parentActive`), and every component made is appended to `made`, parents
+// first, depth first. Nothing of it runs.
+struct CopyTarget {
+  World* world = nullptr;
+  Scene* scene = nullptr;
+  bool parentActive = true;
+  std::vector<Component*>* made = nullptr;
+};
 
 // The working memory of copies, kept from one copy to the next: a world holds one, so that
 // copying a large tree again does not take its pages from the system again. It grows to the
@@ -25,7 +39,8 @@ class ObjectCopyBuffers {
  private:
   friend class ObjectCopier;
   friend class HandleMap;
-  friend std::unique_ptr<Object> CopyObjectTree(const Object& source, ObjectCopyBuffers& buffers);
+  friend std::unique_ptr<Object> CopyObjectTree(const Object& source, ObjectCopyBuffers& buffers,
+                                                const CopyTarget* target);
 
   struct HandlePair {
     Handle from;
@@ -45,8 +60,9 @@ class ObjectCopyBuffers {
 // components with their fields. References to objects or components inside the tree point into
 // the copy; references outside it are kept as they are.
 [[nodiscard]] std::unique_ptr<Object> CopyObjectTree(const Object& source);
-// With the buffers of the caller; the result is the same.
+// With the buffers of the caller, and made straight into `target` when one is given.
 [[nodiscard]] std::unique_ptr<Object> CopyObjectTree(const Object& source,
-                                                     ObjectCopyBuffers& buffers);
+                                                     ObjectCopyBuffers& buffers,
+                                                     const CopyTarget* target = nullptr);
 
 }  // namespace engine

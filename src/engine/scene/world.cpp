@@ -87,17 +87,34 @@ Object& World::CreateObject(std::string name, Object* parent) {
 }
 
 Object& World::Instantiate(const Template& original, Object* parent) {
-  return TakeIn(CopyObjectTree(original.Root(), copyBuffers), parent, nullptr);
+  return InstantiateCopy(original.Root(), parent, nullptr);
 }
 
 Object& World::Instantiate(const Template& original, Object* parent, const glm::vec3& position,
                            const glm::quat& rotation) {
   const Pose pose{position, rotation};
-  return TakeIn(CopyObjectTree(original.Root(), copyBuffers), parent, &pose);
+  return InstantiateCopy(original.Root(), parent, &pose);
 }
 
 Object& World::Instantiate(const Object& original, Object* parent) {
-  return TakeIn(CopyObjectTree(original, copyBuffers), parent, nullptr);
+  return InstantiateCopy(original, parent, nullptr);
+}
+
+Object& World::InstantiateCopy(const Object& original, Object* parent, const Pose* pose) {
+  CheckParent(parent);
+  Scene& scene = parent != nullptr ? *parent->scene : SceneForNewRoot();
+  const std::size_t first = waking.size();
+  struct Truncate {
+    std::vector<Component*>& list;
+    std::size_t size;
+    ~Truncate() { list.resize(size); }
+  } truncate{waking, first};
+  const CopyTarget target{this, &scene, parent == nullptr || parent->activeInHierarchy, &waking};
+  auto root = CopyObjectTree(original, copyBuffers, &target);
+  Object& object = *root;
+  Place(std::move(root), parent, scene, pose);
+  BringToLife(object, first, waking.size());
+  return object;
 }
 
 Object& World::Adopt(std::unique_ptr<Object> root, Object* parent) {
@@ -107,17 +124,29 @@ Object& World::Adopt(std::unique_ptr<Object> root, Object* parent) {
 }
 
 Object& World::TakeIn(std::unique_ptr<Object> root, Object* parent, const Pose* pose) {
-  if (parent != nullptr && parent->world != this)
-    throw std::logic_error("Instantiate: the parent is not in this world");
+  CheckParent(parent);
   Object& object = *root;
   Scene& scene = parent != nullptr ? *parent->scene : SceneForNewRoot();
+  object.parent = parent;
+  AttachNewTree(object, scene);
+  Place(std::move(root), parent, scene, pose);
+  BringToLife({&object});
+  return object;
+}
+
+void World::CheckParent(const Object* parent) const {
+  if (parent != nullptr && parent->world != this)
+    throw std::logic_error("Instantiate: the parent is not in this world");
+}
+
+void World::Place(std::unique_ptr<Object> root, Object* parent, Scene& scene, const Pose* pose) {
+  Object& object = *root;
   object.parent = parent;
   if (parent != nullptr) {
     parent->children.push_back(std::move(root));
   } else {
     scene.roots.push_back(std::move(root));
   }
-  AttachNewTree(object, scene);
   object.transform.ParentChanged();
   // Placed under an object that is going: it goes with it.
   if (parent != nullptr && parent->destroyPending) MarkDestroyPending(object);
@@ -125,8 +154,6 @@ Object& World::TakeIn(std::unique_ptr<Object> root, Object* parent, const Pose* 
     object.transform.SetRotation(pose->rotation);
     object.transform.SetPosition(pose->position);
   }
-  BringToLife({&object});
-  return object;
 }
 
 void World::AdoptScene(Scene& scene, std::vector<std::unique_ptr<Object>> roots) {
@@ -161,6 +188,21 @@ void World::BringToLife(const std::vector<Object*>& roots) {
   }
   for (Object* root : roots)
     WakeTree(*root);
+}
+
+void World::BringToLife(Object& root, std::size_t first, std::size_t last) {
+  // By index: an Awake that instantiates adds to the list.
+  if (componentCreatedHook) {
+    try {
+      for (std::size_t index = first; index < last; ++index)
+        componentCreatedHook(*waking[index]);
+    } catch (...) {
+      Destroy(root);
+      throw;
+    }
+  }
+  for (std::size_t index = first; index < last; ++index)
+    WakeComponent(*waking[index]);
 }
 
 void World::RefreshActiveFlags(Object& root) {

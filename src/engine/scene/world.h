@@ -135,11 +135,17 @@ class World {
     glm::quat rotation;
   };
   Object& TakeIn(std::unique_ptr<Object> root, Object* parent, const Pose* pose);
+  Object& InstantiateCopy(const Object& original, Object* parent, const Pose* pose);
+  void CheckParent(const Object* parent) const;
+  // Links a root into place whose objects are attached already.
+  void Place(std::unique_ptr<Object> root, Object* parent, Scene& scene, const Pose* pose);
   void AttachTree(Object& object, Scene& scene);
   static void RefreshActiveFlags(Object& root);
   // AttachTree and RefreshActiveFlags in one walk.
   void AttachNewTree(Object& root, Scene& scene);
   void BringToLife(const std::vector<Object*>& roots);
+  // The same for one tree whose components are waking[first, last), in tree order.
+  void BringToLife(Object& root, std::size_t first, std::size_t last);
   void WakeTree(Object& object);
   void WakeComponent(Component& component);
   void ComponentAdded(Component& component);
@@ -192,6 +198,9 @@ class World {
   std::vector<PhaseHookId> phaseHooks;
   RoutineRunner routines{engine};
   ObjectCopyBuffers copyBuffers;
+  // The components of the copies being brought to life; an Awake that instantiates appends its
+  // own after them.
+  std::vector<Component*> waking;
 };
 
 }  // namespace engine

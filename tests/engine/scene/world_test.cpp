@@ -182,6 +182,33 @@ TEST_F(WorldTest, AHookThatThrowsFailsInstantiateAndNothingOfTheTreeRuns) {
   EXPECT_EQ(world.FindObjectOfType<JournalComponent>(engine::Inactive::Include), nullptr);
 }
 
+TEST_F(WorldTest, ACopyWakesOnlyWhatIsActiveInTheHierarchyWhereItIsPlaced) {
+  // Root { Off (inactive) { Below }, On }
+  Object& original = originals.CreateObject("Root");
+  original.AddComponent<JournalComponent>();
+  Object& off = originals.CreateObject("Off", &original);
+  off.AddComponent<JournalComponent>();
+  off.SetActive(false);
+  originals.CreateObject("Below", &off).AddComponent<JournalComponent>();
+  originals.CreateObject("On", &original).AddComponent<JournalComponent>();
+  Object& hidden = world.CreateObject("Hidden");
+  hidden.SetActive(false);
+  LifecycleJournal::Clear();
+
+  const Object& atRoot = world.Instantiate(original);
+  EXPECT_THAT(Journal(".Awake"), ElementsAre("Root.Awake@0", "On.Awake@0"));
+  EXPECT_FALSE(atRoot.Find("Off/Below")->IsActiveInHierarchy());
+  LifecycleJournal::Clear();
+
+  const Object& below = world.Instantiate(original, &hidden);
+  EXPECT_THAT(Journal(), IsEmpty());
+  EXPECT_FALSE(below.IsActiveInHierarchy());
+  EXPECT_FALSE(below.Find("On")->IsActiveInHierarchy());
+  hidden.SetActive(true);
+  EXPECT_THAT(Journal(".Awake"), ElementsAre("Root.Awake@0", "On.Awake@0"));
+  EXPECT_TRUE(below.Find("On")->IsActiveInHierarchy());
+}
+
 TEST_F(WorldTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   auto& doomed = Spawn("Doomed");
   Spawn("Child", &doomed.GetObject());
