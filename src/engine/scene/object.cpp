@@ -35,9 +35,13 @@ Object::Object(std::string name)
 
 Object::~Object() {
   // Children and components go while this object is whole: their destructors still reach the
-  // world through it.
-  children.clear();
-  components.clear();
+  // world through it. Newest first, the reverse of the order a copy makes them in: the pools
+  // then hand the same memory out again in the same order, and a tree made again lies in memory
+  // as the one before did, in the order it is walked.
+  while (!children.empty())
+    children.pop_back();
+  while (!components.empty())
+    components.pop_back();
   HandleTable::Shared().Release(handle);
 }
 

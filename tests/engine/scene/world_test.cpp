@@ -209,6 +209,39 @@ TEST_F(WorldTest, ACopyWakesOnlyWhatIsActiveInTheHierarchyWhereItIsPlaced) {
   EXPECT_TRUE(below.Find("On")->IsActiveInHierarchy());
 }
 
+// Where the tree's objects and components lie, in walking order: each object, its components,
+// then its children.
+void CollectLayout(const Object& object, std::vector<const void*>& layout) {
+  layout.push_back(&object);
+  for (const auto& component : object.Components())
+    layout.push_back(component.get());
+  for (const auto& child : object.Children())
+    CollectLayout(*child, layout);
+}
+
+// A copy lies in memory in the order it is walked; one made after it went must too, or large
+// trees that come and go spread over memory and slow down.
+TEST_F(WorldTest, ATreeMadeAgainTakesTheMemoryOfTheOneBeforeInTheSameOrder) {
+  Object& original = originals.CreateObject("Root");
+  original.AddComponent<JournalComponent>();
+  for (int middle = 0; middle < 3; ++middle) {
+    Object& branch = originals.CreateObject("Branch", &original);
+    branch.AddComponent<JournalComponent>();
+    for (int leaf = 0; leaf < 3; ++leaf)
+      originals.CreateObject("Leaf", &branch).AddComponent<JournalComponent>();
+  }
+  std::vector<const void*> before;
+  Object& first = world.Instantiate(original);
+  CollectLayout(first, before);
+  world.Destroy(first);
+  headless.RunFrames(1);
+
+  std::vector<const void*> after;
+  CollectLayout(world.Instantiate(original), after);
+
+  EXPECT_EQ(after, before);
+}
+
 TEST_F(WorldTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   auto& doomed = Spawn("Doomed");
   Spawn("Child", &doomed.GetObject());
