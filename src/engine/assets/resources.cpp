@@ -95,7 +95,6 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder,
     paths.push_back(fmt::format("{}/{}", folder, entry.path().stem().string()));
   }
   std::sort(paths.begin(), paths.end());
-  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
   return paths;
 }
 

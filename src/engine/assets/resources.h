@@ -12,6 +12,7 @@
 // A missing resource is a null result (the caller decides whether to log it) and is looked for
 // again next time; a malformed one throws AssetError naming the file and field.
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -60,10 +61,18 @@ class Resources {
   template <typename T>
   [[nodiscard]] std::vector<std::shared_ptr<const T>> LoadAll(std::string_view folder) {
     std::vector<std::shared_ptr<const T>> loaded;
-    for (const std::string& path : ListFolder(folder, Extensions<T>())) {
+    for (const std::string& path : List<T>(folder)) {
       if (auto resource = Load<T>(path)) loaded.push_back(std::move(resource));
     }
     return loaded;
+  }
+
+  // The paths ("Configs/names") of the resources of the kind directly in `folder`, in byte-wise
+  // order. A name that two files share (names.json and names.txt) is there twice, so that
+  // callers which need one file per name can tell; Load takes the first extension's.
+  template <typename T>
+  [[nodiscard]] std::vector<std::string> ListWithDuplicates(std::string_view folder) const {
+    return ListFolder(folder, Extensions<T>());
   }
 
   [[nodiscard]] const std::filesystem::path& Folder() const { return resourcesFolder; }
@@ -121,6 +130,12 @@ class Resources {
   std::optional<Found> Read(std::string_view path, std::span<const std::string_view> extensions);
   std::vector<std::string> ListFolder(std::string_view folder,
                                       std::span<const std::string_view> extensions) const;
+  template <typename T>
+  [[nodiscard]] std::vector<std::string> List(std::string_view folder) const {
+    std::vector<std::string> paths = ListFolder(folder, Extensions<T>());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+  }
 
   IFileSystem& files;
   std::filesystem::path resourcesFolder;

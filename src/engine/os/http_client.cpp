@@ -352,6 +352,7 @@ HttpResult HttpClient::Worker::Complete(Transfer& transfer, CURLcode code) {
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     result.error = fmt::format("Download of {} is larger than {} bytes", transfer.shownUrl,
                                transfer.request.maxBytes);
+    result.failure = HttpFailure::TooLarge;
     return result;
   }
   if (code != CURLE_OK) {
@@ -364,6 +365,7 @@ HttpResult HttpClient::Worker::Complete(Transfer& transfer, CURLcode code) {
   result.body = std::move(transfer.body);
   if (result.status < 200 || result.status > 299) {
     result.error = fmt::format("Download of {} answered {}", transfer.shownUrl, result.status);
+    result.failure = HttpFailure::Status;
     return result;
   }
   result.ok = true;
@@ -373,12 +375,14 @@ HttpResult HttpClient::Worker::Complete(Transfer& transfer, CURLcode code) {
 HttpResult HttpClient::Worker::Cancelled(const Transfer& transfer) {
   HttpResult result;
   result.error = fmt::format("Download of {} was cancelled", transfer.shownUrl);
+  result.failure = HttpFailure::Cancelled;
   return result;
 }
 
 HttpResult HttpClient::Worker::Failed(const Transfer& transfer, std::string_view reason) {
   HttpResult result;
   result.error = fmt::format("Download of {} failed: {}", transfer.shownUrl, reason);
+  result.failure = HttpFailure::Network;
   return result;
 }
 

@@ -24,6 +24,16 @@ struct HttpRequest {
   std::size_t maxBytes = 16 * 1024 * 1024;
 };
 
+enum class HttpFailure {
+  None,
+  // No answer: refused, timed out, TLS refused, a redirect to a scheme other than http(s).
+  Network,
+  // An answer outside 2xx.
+  Status,
+  TooLarge,
+  Cancelled,
+};
+
 // Error texts name the URL as scheme://host/path: query strings may carry keys, and callers
 // log these texts as they are.
 struct HttpResult {
@@ -35,6 +45,8 @@ struct HttpResult {
   // Empty when ok: "Download of <url> failed: <reason>", "... answered <status>",
   // "... was cancelled", "... is larger than <n> bytes".
   std::string error;
+  // Why it is not ok.
+  HttpFailure failure = HttpFailure::None;
 };
 
 struct DownloadId {
