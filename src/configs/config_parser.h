@@ -1,16 +1,26 @@
 #pragma once
 
-// Configuration values are JSON text. A value type T is read through nlohmann's from_json for T;
-// integers go through ReadConfigInt32 so that a number that does not fit is an error, not a wrap.
+// Configuration values are JSON text. A value type T is read through its fields when it has them
+// (engine::VisitField: bool, whole numbers, floats, strings, enumerations by name, structs with
+// Visit, vectors of these), strictly, so that an integer that does not fit its field is an
+// error, not a wrap; any other T through nlohmann's from_json, where int32 members should be read
+// with ReadConfigInt32.
+//
+// The JSON may name a type with "$type" (values come from the remote server too): only the names
+// the property lists in its attribute's Types are taken, and removed before reading; anything
+// else fails the value.
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "configs/config_json_reader.h"
 
 namespace corvane {
 
@@ -46,12 +56,50 @@ inline std::int32_t ReadConfigInt32(const nlohmann::json& value, std::string_vie
 }
 
 template <typename T>
-T ParseConfigJson(std::string_view text) {
-  try {
-    return nlohmann::json::parse(text).get<T>();
-  } catch (const nlohmann::json::exception& error) {
-    throw ConfigParseError(error.what());
+concept ConfigFieldValue = requires(engine::FieldVisitor& visitor, T& value) {
+  engine::VisitField(visitor, "", value);
+};
+
+// The document as the value's converter gets it.
+template <typename T>
+T ConvertConfigJson(const nlohmann::json& document) {
+  if constexpr (ConfigFieldValue<T>) {
+    T value{};
+    ConfigJsonReader reader(document);
+    engine::VisitField(reader, "", value);
+    return value;
+  } else {
+    try {
+      return document.get<T>();
+    } catch (const nlohmann::json::exception& error) {
+      throw ConfigParseError(error.what());
+    }
   }
+}
+
+class IConfigParser {
+ public:
+  virtual ~IConfigParser() = default;
+  // The JSON of `text` with its "$type" members checked against `types` and removed. Throws
+  // ConfigParseError.
+  [[nodiscard]] virtual nlohmann::json ParseDocument(std::string_view text,
+                                                     std::span<const std::string> types) const = 0;
+};
+
+class Parser final : public IConfigParser {
+ public:
+  [[nodiscard]] nlohmann::json ParseDocument(std::string_view text,
+                                             std::span<const std::string> types) const override;
+
+  template <typename T>
+  [[nodiscard]] T ParseJson(std::string_view text, std::span<const std::string> types = {}) const {
+    return ConvertConfigJson<T>(ParseDocument(text, types));
+  }
+};
+
+template <typename T>
+T ParseConfigJson(std::string_view text) {
+  return Parser().ParseJson<T>(text);
 }
 
 }  // namespace corvane

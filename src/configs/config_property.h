@@ -9,16 +9,19 @@
 //     std::vector<corvane::IConfigProperty*> ConfigProperties() { return {&Defaults}; }
 //   };
 //
-// The configs module creates one instance of each registered class, fills it once at start and
-// binds it for injection. The value type T is read with ParseConfigJson<T> (config_parser.h).
+// The configs module creates one instance of each registered class (configurable_types.h), fills
+// it once at start and binds it for injection. The value type T is read with the Parser
+// (config_parser.h).
 
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "configs/config_parser.h"
+#include "configs/config_post_processor.h"
 
 namespace corvane {
 
@@ -28,10 +31,14 @@ enum class ConfigPropertyForm { Plain, Json };
 struct ConfigPropertyAttribute {
   // Order of post-processing, higher first.
   int Priority = 1;
+  // Runs for this property once its object is filled.
+  PostProcessorType PostProcessor = PostProcessorType::Of<EmptyPostProcessor>();
   // The entry's key; empty means the property's own name.
   std::string Key;
   // Reads every entry whose key begins with Key, merged into one JSON array.
   bool IsMultiConfig = false;
+  // The names a "$type" in the value may carry; none by default, so any "$type" fails it.
+  std::vector<std::string> Types;
 };
 
 // Reading a property that was never filled is a misuse with a name to look for, not a null value.
@@ -55,7 +62,8 @@ class IConfigProperty {
   }
   // Parses the entry's text into the property's type and assigns it; throws on bad text and then
   // keeps the previous value.
-  virtual void AssignFromText(std::string_view text) = 0;
+  virtual void AssignFromText(std::string_view text, const IConfigParser& parser) = 0;
+  void AssignFromText(std::string_view text) { AssignFromText(text, Parser()); }
   virtual bool IsFilled() const = 0;
 };
 
@@ -70,7 +78,10 @@ class ConfigProperty final : public IConfigProperty {
   ConfigPropertyForm Form() const override { return form; }
   bool IsFilled() const override { return value.has_value(); }
 
-  void AssignFromText(std::string_view text) override { value = ParseConfigJson<T>(text); }
+  using IConfigProperty::AssignFromText;
+  void AssignFromText(std::string_view text, const IConfigParser& parser) override {
+    value = ConvertConfigJson<T>(parser.ParseDocument(text, attribute.Types));
+  }
   void Assign(T newValue) { value = std::move(newValue); }
 
   const T& Get() const {
