@@ -117,13 +117,23 @@ struct Runtime {
   engine::Renderer renderer;
 };
 
+// The command line's, else the environment's; none leaves the setting's.
+std::optional<std::string> RemoteConfigUrl(const LaunchOptions& options) {
+  if (options.configUrl) return options.configUrl;
+  const char* variable = std::getenv("TWINDLE_REMOTE_CONFIG_URL");
+  if (variable != nullptr && *variable != '\0') return std::string(variable);
+  return std::nullopt;
+}
+
 // The application root finds all of this when the first scenes open.
 void ProvideAppSetup(Runtime& runtime, const std::filesystem::path& dataFolder,
                      const LaunchOptions& options, std::string& startFailure) {
   corvane::AppEnvironment::Of(runtime.world)
       .Provide({.buildType = options.buildType,
                 .createInstallers =
-                    [saveSoak = options.saveSoak] { return CreateModuleInstallers(saveSoak); },
+                    [saveSoak = options.saveSoak, configUrl = RemoteConfigUrl(options)] {
+                      return CreateModuleInstallers(saveSoak, configUrl);
+                    },
                 .engine = runtime.engine,
                 .world = runtime.world,
                 .scenes = runtime.scenes,

@@ -68,6 +68,7 @@ struct Flags {
   std::string replayInput;
   std::string buildType;
   std::string demo;
+  std::string configUrl;
   bool stateHash = false;
   std::string saveSoak;
 };
@@ -121,6 +122,15 @@ void Describe(CLI::App& app, Flags& flags) {
                  "again to let it fly, click a loose cube to toss it)")
       ->check(CLI::IsMember(DemoNames()))
       ->type_name("NAME");
+  app.add_option("--config-url", flags.configUrl,
+                 "Fetch the remote configuration (one JSON object of strings) from URL, http or "
+                 "https (default: $TWINDLE_REMOTE_CONFIG_URL, else the remote_config_url setting, "
+                 "shipped empty: offline)")
+      ->check([](const std::string& url) -> std::string {
+        const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+        return web ? std::string() : "expected an http:// or https:// URL, got \"" + url + "\"";
+      })
+      ->type_name("URL");
   app.add_flag("--state-hash", flags.stateHash,
                "At the end, print a hash of every object's pose and every rigid body's state "
                "(equal runs print equal hashes)");
@@ -142,6 +152,7 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
     options.buildType = corvane::ParseBuildType(flags.buildType).value_or(options.buildType);
   }
   if (app.count("--demo") > 0) options.demo = flags.demo;
+  if (app.count("--config-url") > 0) options.configUrl = flags.configUrl;
   options.stateHash = flags.stateHash;
   if (app.count("--save-soak") > 0) options.saveSoak = kSaveCounts.Parse(flags.saveSoak);
   return options;

@@ -26,6 +26,9 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> replayInput;
   // A test aid: an owner of its own saves every frame this many times (0: only loads).
   std::optional<std::int64_t> saveSoak;
+  // The remote configuration's URL, over the environment's TWINDLE_REMOTE_CONFIG_URL and the
+  // setting remote_config_url.
+  std::optional<std::string> configUrl;
   // A demo to play instead of the game (a name from app/demo/demos.h).
   std::optional<std::string> demo;
   // Print a hash of the end state, to compare runs.

@@ -1,5 +1,6 @@
 #include "flow/game_flow_installer.h"
 
+#include "configs/config_commands.h"
 #include "core/start_app.h"
 #include "core/start_modules_command.h"
 #include "di/command_binder.h"
@@ -23,13 +24,13 @@ void GameFlowInstaller::InstallBindings() {
   injection.Bind<ReloadGameCompletely>().ToSingleton();
   injection.Bind<GameIsReloading>().ToSingleton();
 
-  // The configuration module adds its steps here: configuration fetching after
-  // InitSplashCommand, applying the configuration after StartModulesCommand.
   GetCommandBinder()
       .Bind<corvane::StartApp>()
       .To<InitSplashCommand>()
+      .To<corvane::InitConfigsFetchingCommand>()
       .To<corvane::StartProcessingSavesCommand>()
       .To<corvane::StartModulesCommand>()
+      .To<corvane::ApplyFetchedConfigsCommand>()
       .To<corvane::WaitAndApplySaveCommand>()
       .To<corvane::TryUnblockSavesCommand>()
       .To<SwitchToGameCommand>()

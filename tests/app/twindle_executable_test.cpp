@@ -71,8 +71,11 @@ TEST_P(TwindleStartTest, StartsTheGameThroughTheSplashAndTheLoader) {
         std::string("Scene <color=green>Splash</color> loaded"),
         std::string("Scene <color=green>Loader</color> loaded"),
         std::string("<color=green>Active modules ordered by priority: Corvane.Core, "
-                    "Corvane.Saves, Game.Flow, Corvane.Wallet, Hollinworks.Input, "
-                    "Game.Twindle</color>"),
+                    "Corvane.Configs, Corvane.Saves, Game.Flow, Corvane.Wallet, "
+                    "Hollinworks.Input, Game.Twindle</color>"),
+        std::string("RC: Using Firebase Remote Configs as main configs provider, Resources "
+                    "Configs as backup."),
+        std::string("Init config fetching command"),
         std::string("Wallet: <color=yellow>Coin</color> 100, spent 0"),
         std::string("Scene <color=green>Game</color> loaded"),
         std::string("Game scene loaded on frame"),

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "configs/configs_module_installer.h"
+#include "configs/resources_configs.h"
 #include "core/app_root.h"
 #include "core/core_installer.h"
 #include "di/command_binder.h"
@@ -40,7 +42,11 @@ class StartUpTest : public testing::Test {
       installers.push_back(std::make_unique<twindle::GameFlowInstaller>());
       installers.push_back(std::make_unique<support::TestInstaller>(Probe(), journal));
       installers.push_back(std::make_unique<corvane::CoreInstaller>());
-      // The start-up sequence reads and applies the save.
+      // The start-up sequence fetches and applies the configuration, and reads and applies the
+      // save.
+      installers.push_back(
+          std::make_unique<corvane::ConfigsModuleInstaller>(corvane::ConfigServiceProviders{
+              [] { return std::make_unique<corvane::ResourcesConfigs>(); }}));
       installers.push_back(std::make_unique<corvane::SavesInstaller>());
       return installers;
     });
@@ -103,7 +109,7 @@ TEST_F(StartUpTest, SplashOpensTheLoaderWhichStartsTheGameAndRemovesTheSplash) {
                                "prepare without game", "game scene loaded with game"}));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
                            "<color=green>Active modules ordered by priority: Corvane.Core, "
-                           "Game.Flow, Probe, Corvane.Saves</color>"));
+                           "Corvane.Configs, Game.Flow, Probe, Corvane.Saves</color>"));
   EXPECT_TRUE(harness->StartFailure().empty());
 }
 
