@@ -38,7 +38,7 @@ bench:
 # One quick pass over every benchmark, to prove they run; the figures mean nothing, so it takes
 # the debug build's benchmarks, which `make test` has already built, instead of a release build.
 bench-smoke: build
-	@bash scripts/run-benchmarks.sh $(BUILD_DIR)/bench --benchmark_min_time=0.01
+	@TWINDLE_BENCH_SMOKE=1 bash scripts/run-benchmarks.sh $(BUILD_DIR)/bench --benchmark_min_time=0.01
 
 # The libFuzzer build (clang-14): everything fuzz targets reach must build there too. Its preset
 # leaves out -fsanitize=function: clang 14 cannot assemble a coroutine instrumented by both that

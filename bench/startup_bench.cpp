@@ -6,7 +6,10 @@
 // without a sound card: the slow case).
 // Beside it, the same process run headless for one frame (no window, no OpenGL), from start to
 // exit, and its start up to the moment the game scene has loaded and announced itself (the whole
-// start-up sequence on the virtual clock).
+// start-up sequence on the virtual clock): without a remote configuration URL, with a loopback
+// server that answers at once, and with one that never answers, where the start waits the 5 s
+// cap ("config_wait_ms" is the wait the game's log shows). That last one is left out when
+// TWINDLE_BENCH_SMOKE is set (make bench-smoke), as each of its runs takes 5 s.
 
 #include <algorithm>
 #include <cerrno>
@@ -18,11 +21,16 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <httplib.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,6 +216,105 @@ void BM_HeadlessProcessStartToGameSceneLoaded(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessProcessStartToGameSceneLoaded)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A remote configuration server on 127.0.0.1 for as long as it lives.
+class AnsweringServer {
+ public:
+  AnsweringServer() {
+    server.Get("/config.json", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(R"({"names": "[\"Bench\"]"})", "application/json");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    // Bound and listening already: a connection waits in the backlog until the loop runs.
+    listener = std::thread([this] { server.listen_after_bind(); });
+  }
+  ~AnsweringServer() {
+    server.stop();
+    listener.join();
+  }
+  [[nodiscard]] std::string Url() const {
+    return "http://127.0.0.1:" + std::to_string(port) + "/config.json";
+  }
+
+ private:
+  httplib::Server server;
+  int port = 0;
+  std::thread listener;
+};
+
+// Listens and never accepts: the kernel completes connections, nobody ever answers.
+class SilentServer {
+ public:
+  SilentServer() : socket(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    if (socket < 0 || ::bind(socket, generic, length) != 0 || ::listen(socket, 64) != 0 ||
+        ::getsockname(socket, generic, &length) != 0) {
+      throw std::runtime_error("Cannot listen on 127.0.0.1");
+    }
+    port = ntohs(address.sin_port);
+  }
+  ~SilentServer() { ::close(socket); }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+  [[nodiscard]] std::string Url() const {
+    return "http://127.0.0.1:" + std::to_string(port) + "/config.json";
+  }
+
+ private:
+  int socket;
+  int port = 0;
+};
+
+void BM_HeadlessStartToGameSceneLoadedWithAnsweringConfigServer(benchmark::State& state) {
+  const AnsweringServer server;
+  TimeRuns(state, {"--headless", "--frames", "60", "--config-url", server.Url()}, kGameSceneLine,
+           "the game scene did not load");
+}
+BENCHMARK(BM_HeadlessStartToGameSceneLoadedWithAnsweringConfigServer)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// From the wait's first line to its time-out's, as this program reads the game's log.
+void BM_HeadlessStartToGameSceneLoadedWithSilentConfigServer(benchmark::State& state) {
+  const SilentServer server;
+  const std::string data = ScratchData().string();
+  const std::vector<std::string> arguments = {
+      TWINDLE_EXECUTABLE, "--seed",   "1",  "--data-dir",   data,
+      "--headless",       "--frames", "60", "--config-url", server.Url()};
+  double waited = 0.0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const Child child = Spawn(arguments, ChildEnvironment(Audio::Dummy), true);
+    std::string seen;
+    std::optional<Clock::time_point> waiting;
+    std::optional<Clock::time_point> timedOut;
+    std::optional<Clock::time_point> loaded;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = ::read(child.stderrFd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      seen.append(buffer, static_cast<std::size_t>(got));
+      const Clock::time_point now = Clock::now();
+      if (!waiting && seen.find("Waiting at most") != std::string::npos) waiting = now;
+      if (!timedOut && seen.find("Configs fetching timeout reached.") != std::string::npos)
+        timedOut = now;
+      if (!loaded && seen.find(kGameSceneLine) != std::string::npos) loaded = now;
+    }
+    if (Wait(child) != 0 || !waiting || !timedOut || !loaded) {
+      state.SkipWithError("the start did not time out and go on");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(*loaded - start).count());
+    waited += std::chrono::duration<double, std::milli>(*timedOut - *waiting).count();
+  }
+  state.counters["config_wait_ms"] = benchmark::Counter(waited, benchmark::Counter::kAvgIterations);
+  std::filesystem::remove_all(data);
+}
+
 void BM_HeadlessProcessStartToExit(benchmark::State& state) {
   TimeRuns(state, {"--headless", "--frames", "1"}, {}, "the game failed");
 }
@@ -217,6 +324,14 @@ BENCHMARK(BM_HeadlessProcessStartToExit)->UseManualTime()->Unit(benchmark::kMill
 
 int main(int argc, char** argv) {
   UseOffscreenDrivers();
+  // Registered here: each run waits 5 s, too long for the smoke pass.
+  if (std::getenv("TWINDLE_BENCH_SMOKE") == nullptr) {
+    benchmark::RegisterBenchmark("BM_HeadlessStartToGameSceneLoadedWithSilentConfigServer",
+                                 BM_HeadlessStartToGameSceneLoadedWithSilentConfigServer)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

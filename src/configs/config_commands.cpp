@@ -57,6 +57,7 @@ void ApplyFetchedConfigsCommand::Inject(Injector& injector) {
 
 void ApplyFetchedConfigsCommand::Execute() {
   const engine::MonotonicTime deadline = wallClock->Now() + kWaitLimit;
+  engine::log::Info("Waiting at most {} ms for the remote configs", kWaitLimit.count());
   const ReleaseHandle release = Retain();
   // Filling always comes back through the main-thread queue, in the next frame's queue phase,
   // so that a start whose configuration is there at once and one that waits for a fast server

@@ -59,6 +59,13 @@ TEST(CommandLineTest, ReadsTheInputLogFlags) {
   EXPECT_FALSE(replay.options->recordInput.has_value());
 }
 
+TEST(CommandLineTest, ReadsTheRemoteConfigUrl) {
+  const auto result = Parse({"--config-url", "https://example.org/config.json"});
+  ASSERT_TRUE(result.options.has_value());
+  EXPECT_EQ(result.options->configUrl, "https://example.org/config.json");
+  EXPECT_FALSE(Parse({}).options->configUrl.has_value());
+}
+
 TEST(CommandLineTest, ReadsTheDemoAndTheStateHashFlags) {
   const auto result = Parse({"--demo", "motion", "--state-hash"});
   ASSERT_TRUE(result.options.has_value());
@@ -134,6 +141,8 @@ TEST(CommandLineTest, ABadValueSaysWhatIsExpectedAndWhereHelpIs) {
        R"(twindle: --frames: expected a whole number from 1 to 2147483647, got "abc")"},
       {{"--seed", "010"},
        R"(twindle: --seed: expected a whole number from 0 to 18446744073709551615, got "010")"},
+      {{"--config-url", "ftp://example.org/config.json"},
+       R"(twindle: --config-url: expected an http:// or https:// URL, got "ftp://example.org/config.json")"},
       {{"--seed", "18446744073709551616"},
        "twindle: --seed: expected a whole number from 0 to 18446744073709551615, got "
        R"("18446744073709551616")"},

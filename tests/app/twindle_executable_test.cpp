@@ -12,6 +12,7 @@
 
 #include "app/start_faults.h"
 #include "support/case_name.h"
+#include "support/loopback_http_server.h"
 #include "support/process.h"
 #include "support/temp_data_folder.h"
 #include "support/text_file.h"
@@ -93,6 +94,52 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"Release", {"--build-type", "release"}, " build, Release modules"},
         BuildCase{"Debug", {"--build-type", "debug"}, " build, Debug modules"}),
     support::CaseName());
+
+// N of the "Game scene loaded on frame N" line, or -1.
+int GameSceneFrame(const std::string& log) {
+  std::smatch found;
+  if (!std::regex_search(log, found, std::regex("Game scene loaded on frame ([0-9]+)"))) return -1;
+  return std::stoi(found[1].str());
+}
+
+std::string StartAndReadLog(std::vector<std::string> extra,
+                            const std::vector<std::string>& environment = {}) {
+  support::TempDataFolder data;
+  std::vector<std::string> arguments = {
+      TWINDLE_EXECUTABLE, "--headless", "--frames",   "60",
+      "--seed",           "1",          "--data-dir", data.Path().string()};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  const auto result = support::RunProcess(arguments, {"TWINDLE_REMOTE_CONFIG_URL"}, environment);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  return support::ReadTextFile(data.At("twindle.log"));
+}
+
+// A headless start waits on the fetch without spinning frames, so a server that answers at once
+// costs no frame against an offline start, and its values are the ones filled.
+TEST(TwindleConfigStartTest, AServerAnsweringAtOnceLoadsTheGameOnTheOfflineFrame) {
+  const std::string offline = StartAndReadLog({});
+  support::LoopbackHttpServer server;
+  server.Answer("/config.json", 200, R"({"names": "[\"Remote\"]"})", "application/json");
+  const std::string online = StartAndReadLog({"--config-url", server.Url("/config.json")});
+  EXPECT_NE(online.find("Fetched config values replace the defaults of: names; add: none"),
+            std::string::npos)
+      << online;
+  EXPECT_NE(offline.find("Firebase remote configs error code NoUrl."), std::string::npos);
+  EXPECT_GT(GameSceneFrame(offline), 0) << offline;
+  EXPECT_EQ(GameSceneFrame(online), GameSceneFrame(offline)) << online;
+}
+
+TEST(TwindleConfigStartTest, TheEnvironmentGivesTheUrlAndTheFlagWinsOverIt) {
+  support::LoopbackHttpServer server;
+  server.Answer("/env.json", 200, R"({"names": "[\"Env\"]"})", "application/json");
+  server.Answer("/flag.json", 200, R"({"names": "[\"Flag\"]"})", "application/json");
+  const std::string fromEnvironment =
+      StartAndReadLog({}, {"TWINDLE_REMOTE_CONFIG_URL=" + server.Url("/env.json")});
+  EXPECT_NE(fromEnvironment.find("Keys from FBRC: names"), std::string::npos) << fromEnvironment;
+  (void)StartAndReadLog({"--config-url", server.Url("/flag.json")},
+                        {"TWINDLE_REMOTE_CONFIG_URL=" + server.Url("/env.json")});
+  EXPECT_EQ(server.Requests(), (std::vector<std::string>{"GET /env.json", "GET /flag.json"}));
+}
 
 struct AssetFailure {
   std::string name;
