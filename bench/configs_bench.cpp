@@ -150,8 +150,8 @@ void BM_BaselineParseTheSameEntries(benchmark::State& state) {
   engine::log::Configure({.console = false});
   Sources sources;
   const std::vector<std::string> texts = {
-      sources.main->GetConfigOf("levels_order"), sources.main->GetConfigOf("levels_settings"),
-      sources.main->GetMultiConfigOf("level_"), sources.main->GetConfigOf("names"),
+      sources.main->GetConfigOf("levels_order"),    sources.main->GetConfigOf("levels_settings"),
+      sources.main->GetMultiConfigOf("level_"),     sources.main->GetConfigOf("names"),
       sources.main->GetConfigOf("wallet_defaults"), sources.main->GetConfigOf("interstitial")};
   for (auto _ : state) {
     for (const std::string& text : texts)

@@ -24,27 +24,23 @@ class RemoteConfigSettingsHolder final : public InspectorSettings<services::Remo
 
 FirebaseConfigsServiceProvider::FirebaseConfigsServiceProvider(
     std::optional<std::string> urlOverride)
-    : urlOverride(std::move(urlOverride)) {}
+    : url(std::move(urlOverride)) {}
 
 void FirebaseConfigsServiceProvider::Inject(Injector& injector) {
   resources = injector.Get<engine::Resources>();
   files = injector.Get<engine::IFileSystem>();
   wallClock = injector.Get<engine::IWallClock>();
   world = injector.Get<engine::World>();
-  if (!urlOverride) {
+  if (!url) {
     RemoteConfigSettingsHolder settings;
     injector.Inject(settings);
-    if (settings.Data() != nullptr) urlOverride = settings.Data()->remoteConfigUrl;
+    if (settings.Data() != nullptr) url = settings.Data()->remoteConfigUrl;
   }
-}
-
-std::string FirebaseConfigsServiceProvider::Url() const {
-  return urlOverride.value_or(std::string());
 }
 
 std::shared_ptr<IConfigServiceWrapper> FirebaseConfigsServiceProvider::CreateWrapper() {
   services::RemoteConfigClientDef def;
-  def.url = Url();
+  def.url = url.value_or(std::string());
   def.cacheFile = AppEnvironment::Of(*world).Setup().dataFolder / kCacheFileName;
   auto client = std::make_shared<services::RemoteConfigClient>(*files, *wallClock, std::move(def));
   return std::make_shared<FirebaseRemoteConfigWrapper>(std::move(client));

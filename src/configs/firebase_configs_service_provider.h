@@ -30,9 +30,8 @@ class FirebaseConfigsServiceProvider final : public IConfigServiceProvider {
   [[nodiscard]] std::shared_ptr<IConfigServiceWrapper> CreateWrapper() override;
 
  private:
-  [[nodiscard]] std::string Url() const;
-
-  std::optional<std::string> urlOverride;
+  // The override, or once injected the setting's; none when neither is there.
+  std::optional<std::string> url;
   std::shared_ptr<engine::Resources> resources;
   std::shared_ptr<engine::IFileSystem> files;
   std::shared_ptr<engine::IWallClock> wallClock;
