@@ -12,6 +12,7 @@
 #include "input/input_installer.h"
 #include "saves/save_soak.h"
 #include "saves/saves_installer.h"
+#include "wallet/wallet_config.h"
 #include "wallet/wallet_installer.h"
 #include "wallet/wallet_save_data.h"
 

@@ -11,7 +11,6 @@
 #include "wallet/money_ext.h"
 #include "wallet/money_factory.h"
 #include "wallet/wallet.h"
-#include "wallet/wallet_config.h"
 #include "wallet/wallet_icons.h"
 
 namespace corvane {
@@ -34,7 +33,6 @@ void WalletInstaller::InstallBindings() {
   injection.Bind<MoneyFactory>().ToValue(moneyFactory);
   MoneyExt::SetFactory(moneyFactory);
   BindWalletIcons();
-  BindBuiltInWalletConfig();
 }
 
 void WalletInstaller::BindWalletIcons() {
@@ -50,23 +48,6 @@ void WalletInstaller::BindWalletIcons() {
   // A copy: the loaded one stays as the resource cache holds it.
   GetInjectionBinder().Bind<WalletIcons>().ToValue(
       icons != nullptr ? std::make_shared<WalletIcons>(*icons) : std::make_shared<WalletIcons>());
-}
-
-void WalletInstaller::BindBuiltInWalletConfig() {
-  auto config = std::make_shared<WalletConfig>();
-  constexpr std::string_view path = "Configs/wallet_defaults";
-  try {
-    const auto entry = resources->Load<engine::TextAsset>(path);
-    if (entry == nullptr) {
-      engine::log::Error("Wallet: no built-in configuration entry {}", path);
-    } else {
-      config->Defaults.AssignFromText(entry->text);
-    }
-  } catch (const std::exception& error) {
-    engine::log::Error("Wallet: the built-in configuration entry {} is unusable: {}", path,
-                       error.what());
-  }
-  GetInjectionBinder().Bind<WalletConfig>().ToValue(config);
 }
 
 }  // namespace corvane

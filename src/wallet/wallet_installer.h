@@ -37,9 +37,6 @@ class WalletInstaller final : public ModuleInstaller {
   void InstallBindings() override;
 
  private:
-  // Stands in for the configs module, which will make, fill and bind WalletConfig itself: the
-  // built-in entry "Configs/wallet_defaults" is read here. Goes when that module arrives.
-  void BindBuiltInWalletConfig();
   void BindWalletIcons();
 
   std::shared_ptr<engine::Resources> resources;

@@ -56,10 +56,11 @@ WalletApp::WalletApp(WalletAppOptions options)
                     [this, options](corvane::InjectionBinder& injection,
                                     corvane::CommandBinder& commands) {
                       binder = &injection;
-                      if (options.walletDefaults) {
-                        injection.GetInstance<corvane::WalletConfig>()->Defaults.AssignFromText(
-                            *options.walletDefaults);
-                      }
+                      // The configs module, which fills it in the game, is not installed here.
+                      auto config = std::make_shared<corvane::WalletConfig>();
+                      config->Defaults.AssignFromText(
+                          options.walletDefaults.value_or(R"({"currencies": {"Coin": 100}})"));
+                      injection.Bind<corvane::WalletConfig>().ToValue(config);
                       injection.GetInstance<corvane::AccountValueChanged>()->AddListener(
                           [list = announcements](const corvane::AccountChangedArgs& args) {
                             list->push_back(args);
