@@ -62,8 +62,12 @@ void ApplyFetchedConfigsCommand::Execute() {
   // Filling always comes back through the main-thread queue, in the next frame's queue phase,
   // so that a start whose configuration is there at once and one that waits for a fast server
   // go on in the same frame.
-  auto fill = [release, filler = configTypeFiller, provider = configurableProvider] {
-    if (!release.IsAlive()) return;
+  // Held weakly: the wait sits in the fetcher, which the filler reaches, until it ends.
+  auto fill = [release, weakFiller = std::weak_ptr(configTypeFiller),
+               weakProvider = std::weak_ptr(configurableProvider)] {
+    const auto filler = weakFiller.lock();
+    const auto provider = weakProvider.lock();
+    if (!release.IsAlive() || !filler || !provider) return;
     FillAll(*filler, *provider);
     release.Release();
   };

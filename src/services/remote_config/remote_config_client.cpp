@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,20 @@
 namespace services {
 
 namespace {
+
+// Set while this thread reports a download: the client may be dropped from inside that report.
+thread_local bool reportingDownload = false;
+
+class ReportingDownload {
+ public:
+  ReportingDownload() : outer(std::exchange(reportingDownload, true)) {}
+  ~ReportingDownload() { reportingDownload = outer; }
+  ReportingDownload(const ReportingDownload&) = delete;
+  ReportingDownload& operator=(const ReportingDownload&) = delete;
+
+ private:
+  bool outer;
+};
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -118,6 +133,7 @@ void RemoteConfigClient::Fetch(std::function<void(std::exception_ptr)> onDone) {
                               .maxBytes = def.maxBytes};
   // Abort and the destructor shut the client down, which delivers this before it returns.
   client->Start(std::move(request), [this, onDone = std::move(onDone)](engine::HttpResult result) {
+    const ReportingDownload reporting;
     Finish(result, onDone);
   });
 }
@@ -177,8 +193,15 @@ void RemoteConfigClient::Abort() {
     aborted = true;
     stopping = std::move(http);
   }
+  if (!stopping) return;
+  if (reportingDownload) {
+    // The last owner let go inside the download's own report: the download thread cannot join
+    // itself, so another thread ends it once the report has returned.
+    std::thread([client = std::move(stopping)]() mutable { client.reset(); }).detach();
+    return;
+  }
   // Outside the lock: the aborted download's callback reports through this client.
-  if (stopping) stopping->Shutdown();
+  stopping->Shutdown();
 }
 
 std::optional<RemoteConfigValues> RemoteConfigClient::ReadFreshCache() const {
