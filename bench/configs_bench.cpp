@@ -22,37 +22,13 @@
 #include "engine/assets/resources.h"
 #include "engine/log/log.h"
 #include "engine/storage/disk_file_system.h"
+#include "support/shipped_config_shapes.h"
 
 namespace {
 
 // The shapes the game's readers take, as the level flow, the wallet and the ads declare them.
-struct Level {
-  std::string LevelId;
-  std::string AreaId;
-  std::int32_t CharactersAmount = 0;
-  bool IsTutorial = false;
-  std::int32_t TriesAmount = 0;
-  void Visit(engine::FieldVisitor& visitor) {
-    visitor.Field("LevelId", LevelId);
-    visitor.Field("AreaId", AreaId);
-    visitor.Field("CharactersAmount", CharactersAmount);
-    visitor.Field("IsTutorial", IsTutorial);
-    visitor.Field("TriesAmount", TriesAmount);
-  }
-};
-
-struct Order {
-  bool CyclingEnabled = false;
-  std::int32_t CyclingStartNumber = 1;
-  std::vector<std::string> TutorialLevelsOrder;
-  std::vector<std::string> MainLevelsOrder;
-  void Visit(engine::FieldVisitor& visitor) {
-    visitor.Field("CyclingEnabled", CyclingEnabled);
-    visitor.Field("CyclingStartNumber", CyclingStartNumber);
-    engine::VisitField(visitor, "TutorialLevelsOrder", TutorialLevelsOrder);
-    engine::VisitField(visitor, "MainLevelsOrder", MainLevelsOrder);
-  }
-};
+using Level = support::ShippedLevel;
+using Order = support::ShippedOrder;
 
 struct Delays {
   float LevelLoadingDelay = 0.0f;
