@@ -4,6 +4,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/screen_text.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/scene/component_registry.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void RegisterEngineComponents() {
   registry.Register<Light>("Light");
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<ScreenText>("ScreenText");
+  registry.Register<TrailRenderer>("TrailRenderer");
 }
 
 }  // namespace engine

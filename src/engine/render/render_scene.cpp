@@ -4,6 +4,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/trail_renderer.h"
 
 namespace engine {
 
@@ -59,6 +60,21 @@ void RenderScene::Remove(MeshRenderer& renderer) {
   meshRenderers[renderer.sceneSlot] = last;
   last->sceneSlot = renderer.sceneSlot;
   meshRenderers.pop_back();
+  renderer.sceneSlot = kNoSlot;
+}
+
+void RenderScene::Add(TrailRenderer& renderer) {
+  if (renderer.sceneSlot != kNoSlot) return;
+  renderer.sceneSlot = trailRenderers.size();
+  trailRenderers.push_back(&renderer);
+}
+
+void RenderScene::Remove(TrailRenderer& renderer) {
+  if (renderer.sceneSlot == kNoSlot) return;
+  TrailRenderer* last = trailRenderers.back();
+  trailRenderers[renderer.sceneSlot] = last;
+  last->sceneSlot = renderer.sceneSlot;
+  trailRenderers.pop_back();
   renderer.sceneSlot = kNoSlot;
 }
 

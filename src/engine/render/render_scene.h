@@ -12,6 +12,7 @@ namespace engine {
 class Camera;
 class Light;
 class MeshRenderer;
+class TrailRenderer;
 class DrawList2D;
 class Screen;
 
@@ -35,12 +36,15 @@ class RenderScene {
   // O(1) both ways: renderers come and go by the thousand when figures burst.
   void Add(MeshRenderer& renderer);
   void Remove(MeshRenderer& renderer);
+  void Add(TrailRenderer& renderer);
+  void Remove(TrailRenderer& renderer);
 
   // The enabled camera with the lowest depth; of equals, the one enabled first. Null if none.
   [[nodiscard]] Camera* MainCamera() const;
   // The first light enabled, or null.
   [[nodiscard]] Light* MainLight() const { return lights.empty() ? nullptr : lights.front(); }
   [[nodiscard]] const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers; }
+  [[nodiscard]] const std::vector<TrailRenderer*>& TrailRenderers() const { return trailRenderers; }
   // In painting order.
   [[nodiscard]] std::vector<const IScreenDrawable*> ScreenDrawables() const;
 
@@ -53,6 +57,7 @@ class RenderScene {
   std::vector<Camera*> cameras;
   std::vector<Light*> lights;
   std::vector<MeshRenderer*> meshRenderers;
+  std::vector<TrailRenderer*> trailRenderers;
   std::vector<Drawable> drawables;
   std::uint64_t nextSequence = 0;
 };
