@@ -39,7 +39,9 @@
 #include "engine/storage/data_folder_lock.h"
 #include "engine/storage/disk_file_system.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/tween/tween_components.h"
 #include "flow/flow_components.h"
+#include "game/game_components.h"
 #include "input/input_components.h"
 #include "saves/saves_components.h"
 #include "util/async_tools.h"
@@ -234,8 +236,10 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
       corvane::BuildTypeName(options.buildType), seed, dataFolder.string(), assetRoot.string());
   engine::RegisterEngineComponents();
   engine::RegisterPhysicsComponents();
+  engine::RegisterTweenComponents();
   corvane::RegisterCoreComponents();
   RegisterFlowComponents();
+  RegisterGameComponents();
   corvane::RegisterSavesComponents();
   RegisterInputComponents();
   if (demo != nullptr) {

@@ -5,6 +5,7 @@
 #include "flow/initial_splash.h"
 #include "flow/simple_splash.h"
 #include "flow/start_scene_loader.h"
+#include "flow/template_area.h"
 
 namespace twindle {
 
@@ -14,6 +15,7 @@ void RegisterFlowComponents() {
   registry.Register<InitialSplash>("InitialSplash");
   registry.Register<SimpleSplash>("SimpleSplash");
   registry.Register<StartSceneLoader>("StartSceneLoader");
+  registry.Register<TemplateArea>("TemplateArea");
 }
 
 }  // namespace twindle

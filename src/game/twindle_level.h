@@ -1,0 +1,34 @@
+#pragma once
+
+// The level view on an area's root: the whole figures the level shows and the layers its
+// placement ray lands on. Its behaviour comes with the gameplay; for now it carries the authored
+// data.
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/layer_mask.h"
+#include "engine/scene/component.h"
+#include "game/figure_in_level.h"
+
+namespace twindle {
+
+class TwindleLevel : public engine::Component {
+ public:
+  void Visit(engine::FieldVisitor& visitor) override;
+
+  engine::LayerMask layerMask;
+  std::vector<FigureInLevel> gatheredFigures;
+};
+
+// A level whose halves stand at authored points instead of the computed columns.
+class TwindleCustomLevel : public TwindleLevel {
+ public:
+  void Visit(engine::FieldVisitor& visitor) override;
+
+  std::vector<glm::vec3> leftColumnSpawnPoints;
+  std::vector<glm::vec3> rightColumnSpawnPoints;
+};
+
+}  // namespace twindle
