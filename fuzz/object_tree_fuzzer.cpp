@@ -21,6 +21,8 @@
 #include "engine/assets/settings_reader.h"
 #include "engine/loop/engine.h"
 #include "engine/loop/wall_clock.h"
+#include "engine/physics/physics_components.h"
+#include "engine/render/engine_components.h"
 #include "engine/scene/asset_error.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
@@ -31,6 +33,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
 #include "engine/scene/world.h"
+#include "engine/tween/tween_components.h"
 
 namespace {
 
@@ -238,6 +241,10 @@ void FuzzSettingsFile(std::string_view text) {
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   engine::ComponentRegistry::Shared().Register<FuzzProbe>("FuzzProbe");
   engine::ComponentRegistry::Shared().Register<FuzzPartner>("FuzzPartner");
+  // The engine's own components, so the generated figures in the corpus read as they ship.
+  engine::RegisterEngineComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterTweenComponents();
   // Parsed now: a mistake in it must stop the run, not pass for one more bad input.
   if (Lookup()(kFixedTemplatePath) == nullptr) return 1;
   return 0;
