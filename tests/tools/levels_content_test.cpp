@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
 #include "engine/physics/physics_components.h"
@@ -56,13 +57,14 @@ void RegisterComponents() {
 TEST(LevelsContentTest, GeneratingAgainChangesNothing) {
   const support::TempDataFolder folder;
   const fs::path shipped = support::GameAssetsFolder();
-  for (const char* part : {"Authoring", "Resources/Levels", "Resources/Configs"}) {
+  for (const char* part :
+       {"Authoring", "Resources/Levels", "Resources/Configs", "Resources/Feedback"}) {
     fs::create_directories(folder.At(part));
     fs::copy(shipped / part, folder.At(part), fs::copy_options::recursive);
   }
   std::ostringstream out;
   twindle::GenerateLevels(folder.Path(), out);
-  for (const char* part : {"Resources/Levels", "Resources/Configs"}) {
+  for (const char* part : {"Resources/Levels", "Resources/Configs", "Resources/Feedback"}) {
     SCOPED_TRACE(part);
     const auto generated = Files(folder.At(part));
     const auto committed = Files(shipped / part);
@@ -101,6 +103,36 @@ TEST(LevelsContentTest, EveryShippedAreaLoadsWithItsFigures) {
     ++areas;
   }
   EXPECT_GE(areas, 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelsContentTest, TheFeedbackHasEmojiModelsAndExclamations) {
+  RegisterComponents();
+  engine::DiskFileSystem files;
+  const fs::path root = support::GameAssetsFolder() / "Resources";
+  engine::Resources resources{files, root};
+  int emojis = 0;
+  for (const auto& entry : fs::directory_iterator(root / "Feedback")) {
+    const std::string name = entry.path().stem().string();
+    if (!name.starts_with("Emoji_")) continue;
+    SCOPED_TRACE(name);
+    const auto emoji = resources.Load<engine::Template>("Feedback/" + name);
+    ASSERT_NE(emoji, nullptr);
+    EXPECT_GE(emoji->Root().Children().size(), 20u);
+    ++emojis;
+  }
+  EXPECT_GE(emojis, 5);
+  const auto exclamations =
+      nlohmann::json::parse(ReadText(root / "Feedback" / "Exclamations.json"));
+  EXPECT_GE(exclamations.at("phrases").size(), 10u);
+  for (const auto& phrase : exclamations.at("phrases")) {
+    EXPECT_FALSE(phrase.get<std::string>().empty());
+    // The exclamation mark is added when a phrase is shown.
+    EXPECT_FALSE(phrase.get<std::string>().ends_with("!"));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
@@ -42,9 +43,14 @@ bool ParseColor(std::string_view text, glm::vec4& color) {
   return true;
 }
 
+enum class Cut { Required, None };
+
 class GridReader {
  public:
-  GridReader() { data.figureMaterial.SetColor(engine::ShaderProperty::MainColor(), glm::vec4(1)); }
+  GridReader(Cut cut, std::string prefix) : cutMarks(cut), prefix(std::move(prefix)) {
+    data.id = this->prefix;
+    data.figureMaterial.SetColor(engine::ShaderProperty::MainColor(), glm::vec4(1));
+  }
 
   GatheredFigureGenerationData Read(std::string_view text) {
     std::size_t start = 0;
@@ -70,7 +76,7 @@ class GridReader {
   void ReadLine(std::string_view line) {
     if (line.empty() || line.front() == '#') return;
     if (line.starts_with("name:")) {
-      data.id = "GatheredFigure_" + std::string(Trim(line.substr(5)));
+      data.id = prefix + std::string(Trim(line.substr(5)));
       return;
     }
     if (line == "colors:") {
@@ -101,7 +107,7 @@ class GridReader {
     FigureMatrix::Row row;
     int cut = -1;
     for (const char cell : line) {
-      if (cell == '|') {
+      if (cell == '|' && cutMarks == Cut::Required) {
         if (cut >= 0) Fail(fmt::format("row {} has more than one cut mark", rowNumber));
         cut = static_cast<int>(row.row.size());
         continue;
@@ -115,6 +121,7 @@ class GridReader {
         Fail(fmt::format("row {} uses the unknown colour '{}'", rowNumber, cell));
       row.row.push_back(found->second);
     }
+    if (cutMarks == Cut::None) cut = static_cast<int>(row.row.size());
     if (cut < 0) Fail(fmt::format("row {} has no cut mark '|'", rowNumber));
     if (!data.matrix.rows.empty() && row.row.size() != data.matrix.rows.front().row.size())
       Fail(fmt::format("row {} has {} cells where row 1 has {}", rowNumber, row.row.size(),
@@ -124,11 +131,15 @@ class GridReader {
   }
 
   void Finish() {
-    if (data.id.size() <= std::string_view("GatheredFigure_").size()) Fail("no name");
+    if (data.id.size() <= prefix.size()) Fail("no name");
     if (data.matrix.rows.empty()) Fail("no grid rows");
     data.height = static_cast<int>(data.matrix.rows.size());
     data.width = static_cast<int>(data.matrix.rows.front().row.size());
     data.matrix.Rebuild(data.width, data.height);
+    if (cutMarks == Cut::None) {
+      if (CountSide(true) == 0) Fail("the grid has no cubes");
+      return;
+    }
     if (std::all_of(data.cut.begin(), data.cut.end(),
                     [this](int cut) { return cut == data.cut.front(); }))
       Fail("the cut is a straight line");
@@ -147,6 +158,8 @@ class GridReader {
     return count;
   }
 
+  Cut cutMarks;
+  std::string prefix;
   GatheredFigureGenerationData data;
   std::map<char, int> colorNumbers;
   Section section = Section::Header;
@@ -155,7 +168,11 @@ class GridReader {
 }  // namespace
 
 GatheredFigureGenerationData ParseFigureGrid(std::string_view text) {
-  return GridReader().Read(text);
+  return GridReader(Cut::Required, "GatheredFigure_").Read(text);
+}
+
+GatheredFigureGenerationData ParseEmojiGrid(std::string_view text) {
+  return GridReader(Cut::None, "Emoji_").Read(text);
 }
 
 }  // namespace twindle

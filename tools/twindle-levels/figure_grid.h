@@ -30,4 +30,7 @@ class FigureGridError final : public std::runtime_error {
 // Throws FigureGridError naming the template and, where there is one, the row (from 1).
 [[nodiscard]] GatheredFigureGenerationData ParseFigureGrid(std::string_view text);
 
+// An emoji's grid: the same file without cut marks, named "Emoji_<name>".
+[[nodiscard]] GatheredFigureGenerationData ParseEmojiGrid(std::string_view text);
+
 }  // namespace twindle

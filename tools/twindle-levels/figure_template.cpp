@@ -123,11 +123,8 @@ Json HalfObject(const char* name, const std::vector<Cell>& cells, float size) {
   };
 }
 
-}  // namespace
-
-nlohmann::ordered_json MakeFigureTemplate(const GatheredFigureGenerationData& data) {
-  std::vector<Cell> left;
-  std::vector<Cell> right;
+std::vector<Cell> CellsOf(const GatheredFigureGenerationData& data) {
+  std::vector<Cell> cells;
   const float size = data.cubeSize;
   for (int y = 0; y < data.height; ++y) {
     for (int x = 0; x < data.width; ++x) {
@@ -136,10 +133,32 @@ nlohmann::ordered_json MakeFigureTemplate(const GatheredFigureGenerationData& da
       const glm::vec3 position{
           (static_cast<float>(x) - static_cast<float>(data.width - 1) * 0.5f) * size,
           (static_cast<float>(data.height - 1 - y) + 0.5f) * size, 0.0f};
-      const Cell cell{x, y, position, data.palette[static_cast<std::size_t>(value - 1)]};
-      (x < data.cut[static_cast<std::size_t>(y)] ? left : right).push_back(cell);
+      cells.push_back({x, y, position, data.palette[static_cast<std::size_t>(value - 1)]});
     }
   }
+  return cells;
+}
+
+}  // namespace
+
+nlohmann::ordered_json MakeEmojiTemplate(const GatheredFigureGenerationData& data) {
+  Json cubes = Json::array();
+  for (const Cell& cell : CellsOf(data)) {
+    cubes.push_back(
+        {{"name", fmt::format("Cube_{}_{}", cell.x, cell.y)},
+         {"position", Vector(cell.position)},
+         {"scale", Vector(glm::vec3(data.cubeSize))},
+         {"components", Json::array({{{"type", "MeshRenderer"}, {"color", Color(cell.color)}}})}});
+  }
+  return {{"name", data.id}, {"children", cubes}};
+}
+
+nlohmann::ordered_json MakeFigureTemplate(const GatheredFigureGenerationData& data) {
+  std::vector<Cell> left;
+  std::vector<Cell> right;
+  const float size = data.cubeSize;
+  for (const Cell& cell : CellsOf(data))
+    (cell.x < data.cut[static_cast<std::size_t>(cell.y)] ? left : right).push_back(cell);
   return {
       {"name", data.id},
       {"components",

@@ -15,4 +15,7 @@ namespace twindle {
 
 [[nodiscard]] nlohmann::ordered_json MakeFigureTemplate(const GatheredFigureGenerationData& data);
 
+// An emoji model: its cubes under the root, lit like the figures, with nothing else on them.
+[[nodiscard]] nlohmann::ordered_json MakeEmojiTemplate(const GatheredFigureGenerationData& data);
+
 }  // namespace twindle

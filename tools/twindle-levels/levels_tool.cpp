@@ -75,6 +75,21 @@ std::map<std::string, GatheredFigureGenerationData> ReadFigures(const fs::path& 
   return figures;
 }
 
+void WriteEmojis(const fs::path& authoring, const fs::path& resources) {
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(authoring)) {
+    if (entry.path().extension() == ".txt") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::set<std::string> written;
+  for (const fs::path& file : files) {
+    const GatheredFigureGenerationData data = ParseEmojiGrid(ReadText(file));
+    WriteIfChanged(resources / (data.id + ".json"), Text(MakeEmojiTemplate(data)));
+    written.insert(data.id + ".json");
+  }
+  RemoveStale(resources, "Emoji_", written);
+}
+
 void WriteConfigs(const fs::path& configs, const std::vector<AuthoredLevel>& levels) {
   std::vector<AuthoredLevel> tutorial;
   std::vector<AuthoredLevel> main;
@@ -133,6 +148,7 @@ void GenerateLevels(const fs::path& assetsDir, std::ostream& out) {
   }
   RemoveStale(resources / "Levels" / "Generated", "Area_", written);
   WriteConfigs(resources / "Configs", levels);
+  WriteEmojis(assetsDir / "Authoring" / "emojis", resources / "Feedback");
   out << fmt::format("generate: {} figures, {} areas, {} levels\n", figures.size(), levels.size(),
                      levels.size());
 }

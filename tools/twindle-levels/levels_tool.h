@@ -14,7 +14,8 @@ inline constexpr int kLevelsToolUsage = 2;
 
 // Writes, under `assetsDir`, "Resources/Levels/Figures/GatheredFigure_<name>.json" for every grid
 // in "Authoring/figures", "Resources/Levels/Generated/Area_<n>.json" for every level of
-// "Authoring/levels.txt", the "level_" configuration entries and the order's lists; files it no
+// "Authoring/levels.txt", the "level_" configuration entries and the order's lists, and
+// "Resources/Feedback/Emoji_<name>.json" for every grid in "Authoring/emojis"; files it no
 // longer makes are removed. Throws FigureGridError or LevelListError.
 void GenerateLevels(const std::filesystem::path& assetsDir, std::ostream& out);
 
