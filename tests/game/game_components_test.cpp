@@ -19,6 +19,7 @@
 #include "game/figure.h"
 #include "game/figures_controller.h"
 #include "game/gathered_figure.h"
+#include "game/level_content_check.h"
 #include "game/twindle_level.h"
 #include "support/headless_engine.h"
 
@@ -108,6 +109,55 @@ TEST_F(GameComponentsTest, AnAreaCarriesItsIdLevelAndController) {
   EXPECT_EQ(level.gatheredFigures[0].GatheredFigure.value, figure);
   EXPECT_EQ(level.gatheredFigures[0].Angle, 15);
   EXPECT_EQ(copy.GetComponent<twindle::FiguresController>()->figureLayer, engine::LayerMask(4));
+}
+
+}  // namespace
+
+namespace {
+
+// What play would trip over is refused with the template and the entry named.
+TEST_F(GameComponentsTest, BrokenAuthoredLevelsAreRefusedByName) {
+  const auto oneHalf = engine::Template::Parse(
+      R"({ "name": "GatheredFigure_Odd", "components": [ { "type": "GatheredFigure", "figures": ["Left"] } ],
+           "children": [ { "name": "Left", "components": [ { "type": "Figure" } ] } ] })",
+      "Levels/Figures/GatheredFigure_Odd", {});
+  const engine::TemplateLookup lookup = [&](std::string_view path) {
+    if (path == figure->Path()) return figure;
+    return path == oneHalf->Path() ? oneHalf : nullptr;
+  };
+  struct Case {
+    std::string_view area;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {R"({ "name": "Area_1", "components": [ { "type": "TwindleLevel" } ] })",
+       "Levels/Generated/Area_1: the level has no figures"},
+      {R"({ "name": "Area_1", "components": [ { "type": "TwindleLevel", "gatheredFigures": [
+           { "GatheredFigure": "Levels/Figures/GatheredFigure_Pip" },
+           { "GatheredFigure": "Levels/Figures/GatheredFigure_Odd" } ] } ] })",
+       "Levels/Figures/GatheredFigure_Odd: the figure has 1 halves where it needs two"},
+      {R"({ "name": "Area_1", "components": [ { "type": "TwindleLevel", "gatheredFigures": [ {} ] } ] })",
+       "Levels/Generated/Area_1: figure 0 has no template"},
+      {R"({ "name": "Area_1", "components": [ { "type": "TwindleCustomLevel",
+           "gatheredFigures": [ { "GatheredFigure": "Levels/Figures/GatheredFigure_Pip" } ],
+           "leftColumnSpawnPoints": [[0, 0, 0]], "rightColumnSpawnPoints": [] } ] })",
+       "Levels/Generated/Area_1: 0 right spawn points for 1 right halves"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.message);
+    const auto area = engine::Template::Parse(test.area, "Levels/Generated/Area_1", lookup);
+    const auto* level = area->RootComponent<twindle::TwindleLevel>();
+    ASSERT_NE(level, nullptr);
+    try {
+      twindle::CheckLevelView(*level, area->Path());
+      ADD_FAILURE() << "no error";
+    } catch (const twindle::LevelContentError& error) {
+      EXPECT_EQ(std::string_view(error.what()), test.message);
+    }
+  }
+  // The shipped shape passes.
+  const auto good = engine::Template::Parse(kArea, "Levels/Generated/Area_1", lookup);
+  EXPECT_NO_THROW(twindle::CheckLevelView(*good->RootComponent<twindle::TwindleLevel>(), "x"));
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/log/rich_text.h"
 #include "figure_grid.h"
 #include "figure_template.h"
 #include "level_list.h"
+#include "levels_validator.h"
 
 namespace twindle {
 
@@ -153,6 +155,16 @@ void GenerateLevels(const fs::path& assetsDir, std::ostream& out) {
                      levels.size());
 }
 
+int Validate(const fs::path& assetsDir, std::ostream& out, std::ostream& err) {
+  const LevelsValidation validation = ValidateLevels(assetsDir);
+  out << engine::StripRichText(validation.report);
+  for (const std::string& problem : validation.problems)
+    err << problem << "\n";
+  out << fmt::format("validate: {} figures, {} areas, {} levels, {} problems\n", validation.figures,
+                     validation.areas, validation.levels, validation.problems.size());
+  return validation.problems.empty() ? 0 : kLevelsToolProblems;
+}
+
 int RunLevelsTool(std::span<char*> arguments, std::ostream& out, std::ostream& err) {
   CLI::App app{"Generates and checks Twindle's figures, areas and level configurations."};
   app.require_subcommand(1);
@@ -161,6 +173,9 @@ int RunLevelsTool(std::span<char*> arguments, std::ostream& out, std::ostream& e
   CLI::App* generate = app.add_subcommand(
       "generate", "write the figure and area templates and the level configurations");
   generate->fallthrough();
+  CLI::App* validate = app.add_subcommand(
+      "validate", "check the level configurations against the areas and the figures");
+  validate->fallthrough();
   try {
     app.parse(static_cast<int>(arguments.size()), arguments.data());
   } catch (const CLI::ParseError& error) {
@@ -173,6 +188,7 @@ int RunLevelsTool(std::span<char*> arguments, std::ostream& out, std::ostream& e
   }
   try {
     if (generate->parsed()) GenerateLevels(assetsDir, out);
+    if (validate->parsed()) return Validate(assetsDir, out, err);
   } catch (const std::exception& error) {
     err << error.what() << "\n";
     return kLevelsToolProblems;

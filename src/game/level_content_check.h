@@ -1,0 +1,26 @@
+#pragma once
+
+// Checks of authored level content that play would otherwise trip over: an area with no figures,
+// a figure without exactly two halves, a half without its cubes or cubes root, spawn points that
+// do not match their column. Run by the levels tool over the shipped content and by whatever
+// loads an area before it is played.
+
+#include <stdexcept>
+#include <string_view>
+
+namespace twindle {
+
+class GatheredFigure;
+class TwindleLevel;
+
+class LevelContentError final : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// `templatePath` names the template in the message; the figure's halves are counted from 0.
+void CheckGatheredFigure(const GatheredFigure& figure, std::string_view templatePath);
+// Checks each whole figure of the level too; its entries are counted from 0.
+void CheckLevelView(const TwindleLevel& level, std::string_view templatePath);
+
+}  // namespace twindle
