@@ -268,7 +268,10 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   InputLogSession::Recording recording = inputLog->Start(runtime.engine, runtime.engineClock, seed);
   if (demo != nullptr) {
     // A demo is a scene of its own: no splash, no modules, no game.
-    DemoEnvironment::Of(runtime.world).random = runtime.random;
+    DemoEnvironment& environment = DemoEnvironment::Of(runtime.world);
+    environment.random = runtime.random;
+    environment.resources = &runtime.resources;
+    environment.areaId = options.showArea.value_or("");
   } else {
     ProvideAppSetup(runtime, dataFolder, options, startFailure);
   }

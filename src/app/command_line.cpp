@@ -68,6 +68,7 @@ struct Flags {
   std::string replayInput;
   std::string buildType;
   std::string demo;
+  std::string showArea;
   std::string configUrl;
   bool stateHash = false;
   std::string saveSoak;
@@ -122,6 +123,10 @@ void Describe(CLI::App& app, Flags& flags) {
                  "again to let it fly, click a loose cube to toss it)")
       ->check(CLI::IsMember(DemoNames()))
       ->type_name("NAME");
+  app.add_option("--show-area", flags.showArea,
+                 "Show one area (Area_7) with its figures cut in two, instead of the game")
+      ->excludes("--demo")
+      ->type_name("ID");
   app.add_option("--config-url", flags.configUrl,
                  "Fetch the remote configuration (one JSON object of strings) from URL, http or "
                  "https (default: $TWINDLE_REMOTE_CONFIG_URL, else the remote_config_url setting, "
@@ -152,6 +157,10 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
     options.buildType = corvane::ParseBuildType(flags.buildType).value_or(options.buildType);
   }
   if (app.count("--demo") > 0) options.demo = flags.demo;
+  if (app.count("--show-area") > 0) {
+    options.demo = "area";
+    options.showArea = flags.showArea;
+  }
   if (app.count("--config-url") > 0) options.configUrl = flags.configUrl;
   options.stateHash = flags.stateHash;
   if (app.count("--save-soak") > 0) options.saveSoak = kSaveCounts.Parse(flags.saveSoak);

@@ -31,6 +31,8 @@ struct LaunchOptions {
   std::optional<std::string> configUrl;
   // A demo to play instead of the game (a name from app/demo/demos.h).
   std::optional<std::string> demo;
+  // The area the "area" demo shows ("Area_7").
+  std::optional<std::string> showArea;
   // Print a hash of the end state, to compare runs.
   bool stateHash = false;
   // The modules to start: by default those of the compiled build, so that a debug build adds the

@@ -73,6 +73,14 @@ TEST(CommandLineTest, ReadsTheDemoAndTheStateHashFlags) {
   EXPECT_TRUE(result.options->stateHash);
 }
 
+TEST(CommandLineTest, ShowingAnAreaPlaysTheAreaDemoWithItsId) {
+  const auto result = Parse({"--show-area", "Area_7"});
+  ASSERT_TRUE(result.options.has_value());
+  EXPECT_EQ(result.options->demo, "area");
+  EXPECT_EQ(result.options->showArea, "Area_7");
+  EXPECT_FALSE(Parse({}).options->showArea.has_value());
+}
+
 TEST(CommandLineTest, DefaultsLeaveEverythingUnset) {
   const auto result = Parse({});
   ASSERT_TRUE(result.options.has_value());
@@ -216,9 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"ReplayMissingValue", {"--replay-input"}, 2}),
     support::CaseName());
 
-INSTANTIATE_TEST_SUITE_P(DemoFlags, CommandLineExitTest,
-                         testing::Values(ExitCase{"UnknownDemo", {"--demo", "spin"}, 2},
-                                         ExitCase{"DemoMissingName", {"--demo"}, 2}),
-                         support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    DemoFlags, CommandLineExitTest,
+    testing::Values(ExitCase{"UnknownDemo", {"--demo", "spin"}, 2},
+                    ExitCase{"DemoMissingName", {"--demo"}, 2},
+                    ExitCase{"ShowAreaAndDemo", {"--show-area", "Area_1", "--demo", "motion"}, 2},
+                    ExitCase{"ShowAreaMissingId", {"--show-area"}, 2}),
+    support::CaseName());
 
 }  // namespace

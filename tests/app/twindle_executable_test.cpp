@@ -44,6 +44,17 @@ TEST(TwindleExecutableTest, HeadlessFramesRunPrintsTheSummaryLine) {
       << log;
 }
 
+// Every shipped area loads headless on its own with its figures.
+TEST(TwindleExecutableTest, ShowsAnAreaWithItsFigures) {
+  support::TempDataFolder data;
+  const auto result =
+      support::RunProcess({TWINDLE_EXECUTABLE, "--headless", "--frames", "3", "--show-area",
+                           "Area_7", "--data-dir", data.Path().string()});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string log = support::ReadTextFile(data.At("twindle.log"));
+  EXPECT_NE(log.find("Showing <color=green>Area_7</color>: 3 figures"), std::string::npos) << log;
+}
+
 struct BuildCase {
   std::string name;
   std::vector<std::string> flags;

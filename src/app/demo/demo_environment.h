@@ -1,7 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "engine/random/random.h"
 #include "engine/scene/world.h"
+
+namespace engine {
+class Resources;
+}
 
 namespace twindle {
 
@@ -9,6 +15,9 @@ namespace twindle {
 struct DemoEnvironment {
   // The run's streams, so that --seed reproduces a demo; seed 0's where no run provided them.
   engine::RandomStreams random{0};
+  // The run's resources, and the area --show-area names.
+  engine::Resources* resources = nullptr;
+  std::string areaId;
 
   [[nodiscard]] static DemoEnvironment& Of(engine::World& world) {
     return world.Service<DemoEnvironment>();

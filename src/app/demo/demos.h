@@ -19,7 +19,7 @@ struct Demo {
 };
 
 [[nodiscard]] std::span<const Demo> Demos();
-// Null for an unknown name.
+// Null for an unknown name; "area" is the demo of --show-area.
 [[nodiscard]] const Demo* FindDemo(std::string_view name);
 // Registers the demos' component types, so their scenes can name them. Safe to call again.
 void RegisterDemoComponents();
