@@ -40,6 +40,7 @@
 #include "engine/storage/disk_file_system.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/tween/tween_components.h"
+#include "engine/ui/ui_components.h"
 #include "flow/flow_components.h"
 #include "game/game_components.h"
 #include "input/input_components.h"
@@ -237,6 +238,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   engine::RegisterEngineComponents();
   engine::RegisterPhysicsComponents();
   engine::RegisterTweenComponents();
+  engine::ui::RegisterUiComponents();
   corvane::RegisterCoreComponents();
   RegisterFlowComponents();
   RegisterGameComponents();
