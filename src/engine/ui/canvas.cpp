@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/input/input.h"
+#include "engine/loop/engine.h"
 #include "engine/loop/screen.h"
 #include "engine/render/draw_list_2d.h"
 #include "engine/scene/field_visitor.h"
@@ -151,7 +153,23 @@ void Canvas::OnEnable() {
   GetWorld().Service<RenderScene>().Add(*this);
 }
 
+void Canvas::Update() {
+  const Engine& engine = GetWorld().GetEngine();
+  const Input& input = engine.GetInput();
+  tookPress = false;
+  if (!input.PointerWentDown() && !input.PointerWentUp()) return;
+  const Screen& screen = engine.GetScreen();
+  Layout({static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
+  // A tap within one frame goes down and then up.
+  if (input.PointerWentDown()) tookPress = PointerDown(input.PointerPosition());
+  if (input.PointerWentUp()) PointerUp(input.PointerPosition());
+}
+
 void Canvas::OnDisable() {
+  if (Object* target = pressed.Get()) {
+    if (Button* button = target->GetComponent<Button>()) button->SetPressed(false);
+  }
+  pressed = nullptr;
   GetWorld().Service<RenderScene>().Remove(*this);
 }
 

@@ -41,6 +41,8 @@ class Canvas : public Component, public IScreenDrawable {
   // True when the interface took the press (the world should then ignore it).
   bool PointerDown(glm::vec2 point);
   void PointerUp(glm::vec2 point);
+  // Whether this frame's press went to the interface, so that the world can leave it alone.
+  [[nodiscard]] bool TookPressThisFrame() const { return tookPress; }
 
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;
@@ -48,6 +50,9 @@ class Canvas : public Component, public IScreenDrawable {
 
  protected:
   void OnEnable() override;
+  // Feeds the engine's pointer to the elements, so a press is hit-tested the same way in a
+  // window and headless.
+  void Update() override;
   void OnDisable() override;
 
  private:
@@ -67,6 +72,7 @@ class Canvas : public Component, public IScreenDrawable {
   mutable std::vector<Node> nodes;
   mutable float pixelsPerUnit = 1.0f;
   Ref<Object> pressed;
+  bool tookPress = false;
 };
 
 }  // namespace engine::ui

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/loop/screen.h"
+#include "engine/loop/synthetic_input.h"
 #include "engine/render/draw_list_2d.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
@@ -117,6 +118,27 @@ TEST_F(CanvasTest, AButtonDestroyedWhileHeldIsForgotten) {
   canvas.Layout(screen);
   canvas.PointerUp(onButton);
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(CanvasTest, TheEnginesPointerPressesTheButtonsHeadless) {
+  // The headless screen is 540 x 960: the button's centre is at half the design's pixels.
+  engine::SyntheticInput input(headless.engine);
+  input.PointerDown(0.0, onButton * 0.5f);
+  headless.RunFrames(1);
+  EXPECT_TRUE(canvas.TookPressThisFrame());
+  EXPECT_TRUE(play->IsPressed());
+  input.PointerUp(input.Now(), onButton * 0.5f);
+  headless.RunFrames(1);
+  EXPECT_EQ(clicks, 1);
+
+  shade.GetComponent<Image>()->catchesPointer = false;
+  input.Tap(input.Now(), offPanel * 0.5f);
+  headless.RunFrames(1);
+  EXPECT_FALSE(canvas.TookPressThisFrame());
+  input.Tap(input.Now(), onButton * 0.5f);
+  headless.RunFrames(1);
+  EXPECT_TRUE(canvas.TookPressThisFrame());
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(CanvasTest, AToggleFlipsOnClickAndTellsItsListeners) {

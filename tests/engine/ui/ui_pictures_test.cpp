@@ -1,12 +1,23 @@
 // The interface's own pictures, as assets/Authoring/make_ui_pictures.py draws them.
 
+#include "engine/ui/ui_pictures.h"
+
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/resources.h"
 #include "engine/assets/texture.h"
+#include "engine/scene/object.h"
+#include "engine/scene/template.h"
+#include "engine/scene/world.h"
+#include "engine/storage/disk_file_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_components.h"
 #include "support/game_assets.h"
+#include "support/headless_engine.h"
 #include "support/text_file.h"
 
 namespace {
@@ -50,6 +61,29 @@ TEST(UiPicturesTest, APressedButtonSinksOntoItsLip) {
   // The top rows are face when raised and clear once sunk.
   EXPECT_EQ(up->GetImage().At(64, 4).a, 255);
   EXPECT_EQ(down->GetImage().At(64, 4).a, 0);
+}
+
+TEST(UiPicturesTest, ATemplatesPicturesLoadByPathAndAnUnknownOneLeavesARectangle) {
+  engine::ui::RegisterUiComponents();
+  support::HeadlessEngine headless;
+  engine::World world{headless.engine};
+  engine::DiskFileSystem files;
+  engine::Resources resources{files, support::GameAssetsFolder() / "Resources"};
+  const auto parsed = engine::Template::Parse(R"({
+    "name": "Play",
+    "components": [
+      {"type": "Image", "sprite": "Ui/ButtonGreen"},
+      {"type": "Button", "pressedSprite": "Ui/ButtonGreenPressed"}
+    ],
+    "children": [{"name": "Badge", "components": [{"type": "Image", "sprite": "Ui/NoSuchPicture"}]}]
+  })",
+                                              "Test/Play", {});
+  engine::Object& play = world.Instantiate(*parsed);
+  engine::ui::LoadUiPictures(play, resources);
+  ASSERT_NE(play.GetComponent<engine::ui::Image>()->sprite, nullptr);
+  EXPECT_EQ(play.GetComponent<engine::ui::Image>()->sprite->Width(), 128);
+  EXPECT_NE(play.GetComponent<engine::ui::Button>()->pressedSprite, nullptr);
+  EXPECT_EQ(play.Find("Badge")->GetComponent<engine::ui::Image>()->sprite, nullptr);
 }
 
 }  // namespace
