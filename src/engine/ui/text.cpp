@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/log/rich_text.h"
+
 namespace engine::ui {
 
 namespace {
@@ -46,7 +48,10 @@ void Text::Visit(FieldVisitor& visitor) {
 
 std::vector<std::string> Text::Lines(float width) const {
   std::vector<std::string> lines;
-  std::string_view rest = text;
+  // Colour runs need the font's advances, which only the device has: until it draws them, the
+  // tags are at least never shown as text.
+  const std::string plain = StripRichText(text);
+  std::string_view rest = plain;
   while (true) {
     const std::size_t newline = rest.find('\n');
     const std::string_view paragraph = rest.substr(0, newline);

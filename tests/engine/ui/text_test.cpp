@@ -23,6 +23,8 @@ TEST(TextTest, WrappingBreaksBetweenWordsAtTheWidth) {
       {"Tap the pair", 80, {"Tap the", "pair"}},
       {"Unbreakableword", 10, {"Unbreakableword"}},
       {"One\nTwo three", 60, {"One", "Two", "three"}},
+      {"<color=#ffcc00>250</color> coins", 50, {"250", "coins"}},
+      {"<b>List<int></b>", 1000, {"List<int>"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.text);
