@@ -20,9 +20,15 @@ namespace twindle {
 
 namespace {
 
-// World units between the columns' middles, and between rows.
-constexpr float kColumnX = 2.2f;
-constexpr float kRowStep = 3.4f;
+// World units from the middle to each column, and between rows: rows a figure's height apart, so
+// that under the scene's steep camera no row hides the one behind it.
+constexpr float kColumnX = 1.9f;
+constexpr float kRowStep = 2.8f;
+
+// Rows centred on the middle of the area, the first at the back, where the camera frames them.
+float RowZ(std::size_t index, std::size_t rows) {
+  return (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(index)) * kRowStep;
+}
 
 void Place(Figure& half, const glm::vec3& point) {
   const glm::vec3 offset = half.cubesRoot.Get()->GetTransform().LocalPosition();
@@ -58,8 +64,8 @@ void AreaShow::Start() {
     engine::Object& whole = GetWorld().Instantiate(*figures[index].GatheredFigure.value, &placed,
                                                    glm::vec3(0.0f), turn);
     const auto& halves = whole.GetComponent<GatheredFigure>()->figures;
-    const float row = static_cast<float>(index) * kRowStep;
-    const float partnerRow = static_cast<float>((index + 1) % figures.size()) * kRowStep;
+    const float row = RowZ(index, figures.size());
+    const float partnerRow = RowZ((index + 1) % figures.size(), figures.size());
     Place(*halves[0].Get(), {-kColumnX, 0.0f, row});
     Place(*halves[1].Get(), {kColumnX, 0.0f, partnerRow});
   }
