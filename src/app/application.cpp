@@ -274,6 +274,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
     environment.random = runtime.random;
     environment.resources = &runtime.resources;
     environment.areaId = options.showArea.value_or("");
+    environment.figureName = options.showFigure.value_or("");
   } else {
     ProvideAppSetup(runtime, dataFolder, options, startFailure);
   }

@@ -69,6 +69,7 @@ struct Flags {
   std::string buildType;
   std::string demo;
   std::string showArea;
+  std::string showFigure;
   std::string configUrl;
   bool stateHash = false;
   std::string saveSoak;
@@ -127,6 +128,10 @@ void Describe(CLI::App& app, Flags& flags) {
                  "Show one area (Area_7) with its figures cut in two, instead of the game")
       ->excludes("--demo")
       ->type_name("ID");
+  app.add_option("--show-figure", flags.showFigure,
+                 "Show one figure (Cat) whole and cut in two, instead of the game")
+      ->excludes("--demo", "--show-area")
+      ->type_name("NAME");
   app.add_option("--config-url", flags.configUrl,
                  "Fetch the remote configuration (one JSON object of strings) from URL, http or "
                  "https (default: $TWINDLE_REMOTE_CONFIG_URL, else the remote_config_url setting, "
@@ -160,6 +165,10 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
   if (app.count("--show-area") > 0) {
     options.demo = "area";
     options.showArea = flags.showArea;
+  }
+  if (app.count("--show-figure") > 0) {
+    options.demo = "figure";
+    options.showFigure = flags.showFigure;
   }
   if (app.count("--config-url") > 0) options.configUrl = flags.configUrl;
   options.stateHash = flags.stateHash;

@@ -33,6 +33,8 @@ struct LaunchOptions {
   std::optional<std::string> demo;
   // The area the "area" demo shows ("Area_7").
   std::optional<std::string> showArea;
+  // The figure the "figure" demo shows ("Cat").
+  std::optional<std::string> showFigure;
   // Print a hash of the end state, to compare runs.
   bool stateHash = false;
   // The modules to start: by default those of the compiled build, so that a debug build adds the

@@ -81,6 +81,14 @@ TEST(CommandLineTest, ShowingAnAreaPlaysTheAreaDemoWithItsId) {
   EXPECT_FALSE(Parse({}).options->showArea.has_value());
 }
 
+TEST(CommandLineTest, ShowingAFigurePlaysTheFigureDemoWithItsName) {
+  const auto result = Parse({"--show-figure", "Cat"});
+  ASSERT_TRUE(result.options.has_value());
+  EXPECT_EQ(result.options->demo, "figure");
+  EXPECT_EQ(result.options->showFigure, "Cat");
+  EXPECT_FALSE(Parse({}).options->showFigure.has_value());
+}
+
 TEST(CommandLineTest, DefaultsLeaveEverythingUnset) {
   const auto result = Parse({});
   ASSERT_TRUE(result.options.has_value());
@@ -229,7 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ExitCase{"UnknownDemo", {"--demo", "spin"}, 2},
                     ExitCase{"DemoMissingName", {"--demo"}, 2},
                     ExitCase{"ShowAreaAndDemo", {"--show-area", "Area_1", "--demo", "motion"}, 2},
-                    ExitCase{"ShowAreaMissingId", {"--show-area"}, 2}),
+                    ExitCase{"ShowAreaMissingId", {"--show-area"}, 2},
+                    ExitCase{
+                        "ShowFigureAndArea", {"--show-figure", "Cat", "--show-area", "Area_1"}, 2},
+                    ExitCase{"ShowFigureMissingName", {"--show-figure"}, 2}),
     support::CaseName());
 
 }  // namespace

@@ -55,6 +55,16 @@ TEST(TwindleExecutableTest, ShowsAnAreaWithItsFigures) {
   EXPECT_NE(log.find("Showing <color=green>Area_7</color>: 3 figures"), std::string::npos) << log;
 }
 
+TEST(TwindleExecutableTest, ShowsAFigureWholeAndCut) {
+  support::TempDataFolder data;
+  const auto result =
+      support::RunProcess({TWINDLE_EXECUTABLE, "--headless", "--frames", "3", "--show-figure",
+                           "Cat", "--data-dir", data.Path().string()});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string log = support::ReadTextFile(data.At("twindle.log"));
+  EXPECT_NE(log.find("Showing <color=green>Cat</color>"), std::string::npos) << log;
+}
+
 struct BuildCase {
   std::string name;
   std::vector<std::string> flags;

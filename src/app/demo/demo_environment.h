@@ -15,9 +15,10 @@ namespace twindle {
 struct DemoEnvironment {
   // The run's streams, so that --seed reproduces a demo; seed 0's where no run provided them.
   engine::RandomStreams random{0};
-  // The run's resources, and the area --show-area names.
+  // The run's resources, the area --show-area names and the figure --show-figure names.
   engine::Resources* resources = nullptr;
   std::string areaId;
+  std::string figureName;
 
   [[nodiscard]] static DemoEnvironment& Of(engine::World& world) {
     return world.Service<DemoEnvironment>();

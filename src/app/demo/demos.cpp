@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/demo/area_show.h"
+#include "app/demo/figure_show.h"
 #include "app/demo/motion_demo.h"
 #include "engine/scene/component_registry.h"
 
@@ -11,8 +12,10 @@ namespace twindle {
 namespace {
 
 constexpr std::array<Demo, 1> kDemos{{{"motion", "MotionDemo"}}};
-// Reached through --show-area, which names the area too; not a --demo of its own.
+// Reached through --show-area and --show-figure, which name what to show too; not --demos of
+// their own.
 constexpr Demo kAreaShow{"area", "AreaShow"};
+constexpr Demo kFigureShow{"figure", "FigureShow"};
 
 }  // namespace
 
@@ -22,6 +25,7 @@ std::span<const Demo> Demos() {
 
 const Demo* FindDemo(std::string_view name) {
   if (name == kAreaShow.name) return &kAreaShow;
+  if (name == kFigureShow.name) return &kFigureShow;
   for (const Demo& demo : kDemos) {
     if (demo.name == name) return &demo;
   }
@@ -31,6 +35,7 @@ const Demo* FindDemo(std::string_view name) {
 void RegisterDemoComponents() {
   engine::ComponentRegistry::Shared().Register<MotionDemo>("MotionDemo");
   engine::ComponentRegistry::Shared().Register<AreaShow>("AreaShow");
+  engine::ComponentRegistry::Shared().Register<FigureShow>("FigureShow");
 }
 
 }  // namespace twindle
