@@ -5,7 +5,7 @@ BUILD_DIR = build/$(PRESET)
 TWINDLE = $(BUILD_DIR)/src/app/twindle
 FORMAT_FILES = $(shell git ls-files '*.h' '*.cpp' 2>/dev/null)
 
-.PHONY: deps configure build run test screenshots bench bench-smoke fuzz fuzz-run format format-check clean
+.PHONY: deps configure build run test screenshots contact-sheet bench bench-smoke fuzz fuzz-run format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +29,11 @@ test: build
 # The reference pictures in docs/screenshots/, drawn headless (commit them when they change).
 screenshots: build
 	@bash scripts/screenshots.sh $(TWINDLE)
+
+# Every figure whole and cut in docs/figures.png, and every area in docs/levels/, drawn headless
+# (commit them when the content changes).
+contact-sheet: build
+	@bash scripts/contact-sheet.sh $(TWINDLE)
 
 bench:
 	@$(MAKE) --no-print-directory configure PRESET=release
