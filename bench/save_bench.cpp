@@ -30,6 +30,7 @@
 #include "saves/save_model.h"
 #include "saves/save_packer.h"
 #include "saves/save_parser.h"
+#include "wallet/wallet_save_data.h"
 
 namespace {
 
@@ -47,23 +48,12 @@ struct UserSave final : corvane::ISaveComponent {
   void Visit(SaveFieldVisitor& visitor) { VisitSaveField(visitor, "Name", name); }
 };
 
-struct AccountSaveModel {
-  std::string type;
-  double amount = 0.0;
-  double spent = 0.0;
-  void Visit(SaveFieldVisitor& visitor) {
-    VisitSaveField(visitor, "currency", type);
-    VisitSaveField(visitor, "amount", amount);
-    VisitSaveField(visitor, "spent", spent);
-  }
-};
-
-struct WalletSaveData final : corvane::ISaveComponent {
-  static constexpr corvane::SaveComponentAttribute kSaveComponent{"Wallet"};
-  std::vector<AccountSaveModel> accounts{
-      {"Coins", 1250.0, 300.0}, {"Gems", 12.0, 0.0}, {"Keys", 3.0, 1.0}};
-  void Visit(SaveFieldVisitor& visitor) { VisitSaveField(visitor, "accounts", accounts); }
-};
+// The game's own wallet component, holding three accounts.
+std::shared_ptr<corvane::WalletSaveData> Wallet() {
+  auto wallet = std::make_shared<corvane::WalletSaveData>();
+  wallet->Accounts = {{"Coins", 1250.0, 300.0}, {"Gems", 12.0, 0.0}, {"Keys", 3.0, 1.0}};
+  return wallet;
+}
 
 struct AdDisableSaveData final : corvane::ISaveComponent {
   static constexpr corvane::SaveComponentAttribute kSaveComponent{"Ads"};
@@ -95,7 +85,7 @@ std::shared_ptr<const corvane::SaveComponentTypes> Types() {
   auto types = std::make_shared<corvane::SaveComponentTypes>();
   types->Add<LevelSave>()
       .Add<UserSave>()
-      .Add<WalletSaveData>()
+      .Add<corvane::WalletSaveData>()
       .Add<AdDisableSaveData>()
       .Add<AdvertiserSaveData>()
       .Add<RateSaveData>();
@@ -113,10 +103,10 @@ corvane::SaveKeyMaterial Material() {
 std::shared_ptr<const corvane::SaveModel> BuildModel() {
   return std::make_shared<const corvane::SaveModel>(
       corvane::SerializationHeader(kSaveDate, 8),
-      corvane::SaveComponents{
-          std::make_shared<LevelSave>(), std::make_shared<UserSave>(),
-          std::make_shared<WalletSaveData>(), std::make_shared<AdDisableSaveData>(),
-          std::make_shared<AdvertiserSaveData>(), std::make_shared<RateSaveData>()});
+      corvane::SaveComponents{std::make_shared<LevelSave>(), std::make_shared<UserSave>(), Wallet(),
+                              std::make_shared<AdDisableSaveData>(),
+                              std::make_shared<AdvertiserSaveData>(),
+                              std::make_shared<RateSaveData>()});
 }
 
 struct Services {
