@@ -45,6 +45,7 @@
 #include "game/game_components.h"
 #include "input/input_components.h"
 #include "saves/saves_components.h"
+#include "ui/ui_module_components.h"
 #include "util/async_tools.h"
 
 namespace twindle {
@@ -240,6 +241,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   engine::RegisterTweenComponents();
   engine::ui::RegisterUiComponents();
   corvane::RegisterCoreComponents();
+  corvane::RegisterUiModuleComponents();
   RegisterFlowComponents();
   RegisterGameComponents();
   corvane::RegisterSavesComponents();

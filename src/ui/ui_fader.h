@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/component.h"
+
+namespace corvane {
+
+// Animates a window in or out, then calls `onFinished` to finish the window's step. A fader
+// whose object is gone before its animation ends never calls back.
+class UiFader : public engine::Component {
+ public:
+  virtual void FadeIn(std::function<void()> onFinished) = 0;
+  virtual void FadeOut(std::function<void()> onFinished) = 0;
+};
+
+}  // namespace corvane
