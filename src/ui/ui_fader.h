@@ -12,6 +12,12 @@ class UiFader : public engine::Component {
  public:
   virtual void FadeIn(std::function<void()> onFinished) = 0;
   virtual void FadeOut(std::function<void()> onFinished) = 0;
+
+ protected:
+  // Destroyed, or to be destroyed at the end of this frame.
+  [[nodiscard]] bool IsObjectGone() const;
+  // Calls `onFinished` at once unless the object is gone.
+  void FinishNow(const std::function<void()>& onFinished) const;
 };
 
 }  // namespace corvane

@@ -1,13 +1,23 @@
 #include "ui/ui_module_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "ui/bottom_up_fader.h"
+#include "ui/bump_cross_fader.h"
+#include "ui/clouds_fader.h"
+#include "ui/clouds_transition.h"
 #include "ui/default_fader.h"
+#include "ui/right_left_fader.h"
 
 namespace corvane {
 
 void RegisterUiModuleComponents() {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Shared();
+  registry.Register<BottomUpFader>("BottomUpFader");
+  registry.Register<BumpCrossFader>("BumpCrossFader");
+  registry.Register<CloudsFader>("CloudsFader");
+  registry.Register<CloudsTransition>("CloudsTransition");
   registry.Register<DefaultFader>("DefaultFader");
+  registry.Register<RightLeftFader>("RightLeftFader");
 }
 
 }  // namespace corvane
