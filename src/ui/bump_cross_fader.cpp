@@ -34,7 +34,7 @@ void BumpCrossFader::FadeIn(std::function<void()> onFinished) {
   rect->scale = glm::vec2(scale);
   engine::ui::TweenScale(*rect, rest, time)
       .SetEase(engine::Ease::OutBack)
-      .OnComplete(std::move(onFinished));
+      .OnComplete(WhileObjectLives(std::move(onFinished)));
 }
 
 void BumpCrossFader::FadeOut(std::function<void()> onFinished) {
@@ -46,7 +46,8 @@ void BumpCrossFader::FadeOut(std::function<void()> onFinished) {
     return;
   }
   engine::ui::TweenScale(*rect, kFadeOutScale, kFadeOutSeconds);
-  engine::ui::TweenAlpha(*fading, 0.0f, kFadeOutSeconds).OnComplete(std::move(onFinished));
+  engine::ui::TweenAlpha(*fading, 0.0f, kFadeOutSeconds)
+      .OnComplete(WhileObjectLives(std::move(onFinished)));
 }
 
 }  // namespace corvane

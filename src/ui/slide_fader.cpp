@@ -32,7 +32,8 @@ void SlideFader::FadeIn(std::function<void()> onFinished) {
   }
   const glm::vec2 place = rect->layout.anchoredPosition;
   rect->layout.anchoredPosition = place + Offset();
-  engine::ui::TweenAnchoredPosition(*rect, place, duration).OnComplete(std::move(onFinished));
+  engine::ui::TweenAnchoredPosition(*rect, place, duration)
+      .OnComplete(WhileObjectLives(std::move(onFinished)));
 }
 
 void SlideFader::FadeOut(std::function<void()> onFinished) {
@@ -45,7 +46,7 @@ void SlideFader::FadeOut(std::function<void()> onFinished) {
   const engine::Ref<engine::ui::RectTransform> slid(rect);
   engine::ui::TweenAnchoredPosition(*rect, Offset(), duration)
       .SetRelative()
-      .OnComplete([slid, place, finished = std::move(onFinished)] {
+      .OnComplete([slid, place, finished = WhileObjectLives(std::move(onFinished))] {
         slid->layout.anchoredPosition = place;
         if (finished) finished();
       });

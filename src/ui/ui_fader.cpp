@@ -1,6 +1,9 @@
 #include "ui/ui_fader.h"
 
+#include <utility>
+
 #include "engine/scene/object.h"
+#include "engine/scene/ref.h"
 
 namespace corvane {
 
@@ -10,6 +13,14 @@ bool UiFader::IsObjectGone() const {
 
 void UiFader::FinishNow(const std::function<void()>& onFinished) const {
   if (onFinished && !IsObjectGone()) onFinished();
+}
+
+std::function<void()> UiFader::WhileObjectLives(std::function<void()> onFinished) const {
+  if (!onFinished) return {};
+  return [object = engine::Ref<engine::Object>(GetObject()), finished = std::move(onFinished)] {
+    const engine::Object* alive = object.Get();
+    if (alive != nullptr && !alive->IsDestroyPending()) finished();
+  };
 }
 
 }  // namespace corvane

@@ -18,6 +18,9 @@ class UiFader : public engine::Component {
   [[nodiscard]] bool IsObjectGone() const;
   // Calls `onFinished` at once unless the object is gone.
   void FinishNow(const std::function<void()>& onFinished) const;
+  // `onFinished` for the end of an animation: by then the object may be gone, or be destroyed
+  // in that very frame, and the wrapper then does nothing.
+  [[nodiscard]] std::function<void()> WhileObjectLives(std::function<void()> onFinished) const;
 };
 
 }  // namespace corvane

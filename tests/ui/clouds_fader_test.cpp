@@ -76,6 +76,17 @@ TEST_F(CloudsFaderTest, TheWaitIgnoresTheTimeScale) {
   EXPECT_EQ(finished, 1);
 }
 
+TEST_F(CloudsFaderTest, TheCloudsGoEvenWhenTheWindowIsDestroyedBehindThem) {
+  CloudsTransition& clouds = AddClouds();
+  CloudsFader& fader = Open(window);
+  fader.FadeOut(CountFinished());
+  headless.RunFrames(30);
+  world.Destroy(window);
+  headless.RunFrames(30);
+  EXPECT_EQ(finished, 0);
+  EXPECT_FALSE(clouds.GetBool("CloudTransitionFX"));
+}
+
 class CloudsTransitionTest : public support::UiModuleTest {
  protected:
   engine::Object& object = world.CreateObject("Clouds", &root);
