@@ -45,9 +45,15 @@ void BumpCrossFader::FadeOut(std::function<void()> onFinished) {
     FinishNow(onFinished);
     return;
   }
+  // Shown again, the window pops back to the scale it had before it shrank.
+  const glm::vec2 rest = rect->scale;
+  const engine::Ref<engine::ui::RectTransform> shrunk(rect);
   engine::ui::TweenScale(*rect, kFadeOutScale, kFadeOutSeconds);
   engine::ui::TweenAlpha(*fading, 0.0f, kFadeOutSeconds)
-      .OnComplete(WhileObjectLives(std::move(onFinished)));
+      .OnComplete([shrunk, rest, finished = WhileObjectLives(std::move(onFinished))] {
+        if (engine::ui::RectTransform* restored = shrunk.Get()) restored->scale = rest;
+        if (finished) finished();
+      });
 }
 
 }  // namespace corvane

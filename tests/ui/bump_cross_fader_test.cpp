@@ -76,4 +76,17 @@ TEST_F(BumpCrossFaderTest, FadeOutOnAWindowBeingDestroyedDoesNothing) {
   EXPECT_EQ(finished, 0);
 }
 
+// Hidden and shown again, a window must come back at its own size, not at the shrunk one.
+TEST_F(BumpCrossFaderTest, AWindowHiddenAndShownAgainPopsBackToItsOwnScale) {
+  BumpCrossFader& fader = Open();
+  fader.FadeOut(CountFinished());
+  headless.RunFrames(9);
+  ASSERT_EQ(finished, 1);
+  fader.FadeIn(CountFinished());
+  headless.RunFrames(12);
+  EXPECT_EQ(finished, 2);
+  EXPECT_EQ(rect.scale, glm::vec2(1.0f));
+  EXPECT_FLOAT_EQ(Alpha(), 1.0f);
+}
+
 }  // namespace
