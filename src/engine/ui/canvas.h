@@ -30,6 +30,7 @@ class Canvas : public Component, public IScreenDrawable {
 
   // Pixels; none for the whole screen.
   void SetSafeArea(std::optional<ScreenRect> pixels) { safeArea = pixels; }
+  [[nodiscard]] const std::optional<ScreenRect>& SafeAreaPixels() const { return safeArea; }
 
   // Places every element on a screen of this size; hit-testing reads the last layout.
   void Layout(glm::vec2 screenSize) const;
