@@ -12,6 +12,7 @@
 #include "input/input_installer.h"
 #include "saves/save_soak.h"
 #include "saves/saves_installer.h"
+#include "ui/ui_installer.h"
 #include "wallet/wallet_config.h"
 #include "wallet/wallet_installer.h"
 #include "wallet/wallet_save_data.h"
@@ -42,6 +43,7 @@ corvane::ModuleInstallerList CreateModuleInstallers(std::optional<std::int64_t> 
                                                                          configurables));  // 2
   installers.push_back(std::make_unique<corvane::SavesInstaller>(saveComponents));         // 4
   installers.push_back(std::make_unique<GameFlowInstaller>());                             // 5
+  installers.push_back(std::make_unique<corvane::UiInstaller>());                          // 7
   installers.push_back(std::make_unique<corvane::WalletInstaller>());                      // 11
   installers.push_back(std::make_unique<InputInstaller>());                                // 12
   installers.push_back(std::make_unique<TwindleInstaller>());                              // 14
