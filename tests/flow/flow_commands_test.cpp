@@ -14,6 +14,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/storage/disk_file_system.h"
+#include "engine/ui/ui_components.h"
 #include "flow/flow_components.h"
 #include "flow/game_started_awaiter.h"
 #include "flow/signal_wrapper.h"
@@ -22,6 +23,7 @@
 #include "flow/wait_frame_command.h"
 #include "support/headless_engine.h"
 #include "support/log_capture.h"
+#include "ui/ui_module_components.h"
 
 namespace {
 
@@ -93,6 +95,9 @@ class SceneCommandsTest : public FlowCommandsTest {
   SceneCommandsTest() {
     engine::RegisterEngineComponents();
     twindle::RegisterFlowComponents();
+    // The game scene holds the interface root.
+    engine::ui::RegisterUiComponents();
+    corvane::RegisterUiModuleComponents();
     injection.Bind<engine::SceneManager>().ToValue(scenes);
     // As the application root is: the switch unloads every other scene.
     world.KeepAcrossScenes(runner.GetObject());

@@ -12,6 +12,7 @@
 #include "di/injection_binder.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/ui_components.h"
 #include "flow/flow_components.h"
 #include "flow/flow_signals.h"
 #include "flow/game_flow_installer.h"
@@ -19,6 +20,7 @@
 #include "support/app/app_harness.h"
 #include "support/app/test_installer.h"
 #include "support/log_capture.h"
+#include "ui/ui_module_components.h"
 
 namespace {
 
@@ -34,7 +36,12 @@ std::vector<std::string> LoadedSceneNames(engine::World& world) {
 // Core and flow as the game registers them, and a probe module that notes what it sees.
 class StartUpTest : public testing::Test {
  protected:
-  StartUpTest() { twindle::RegisterFlowComponents(); }
+  StartUpTest() {
+    twindle::RegisterFlowComponents();
+    // The game scene holds the interface root.
+    engine::ui::RegisterUiComponents();
+    corvane::RegisterUiModuleComponents();
+  }
 
   void Open(std::string_view firstScene) {
     harness = std::make_unique<support::AppHarness>(corvane::BuildType::Release, [this] {

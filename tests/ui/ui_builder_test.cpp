@@ -1,13 +1,18 @@
 #include "ui/ui_builder.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/object.h"
+#include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "support/case_name.h"
 #include "ui/info_pop_up.h"
@@ -257,6 +262,30 @@ TEST_F(UiBuilderTest, AMissingTemplateIsLookedForAgainAtTheNextRequest) {
     EXPECT_THROW((void)builder->CreateWindow<support::MissingWindow>(),
                  corvane::WindowNotFoundException);
   EXPECT_EQ(LinesSaying("loading UI/MissingWindow"), 2u);
+}
+
+// Later windows of the game open on the game scene's own root.
+TEST_F(UiBuilderTest, TheGameSceneHoldsALocalRootWithBothParentsAndABackground) {
+  root->type = corvane::UiRootType::Global;
+  std::ifstream file(std::filesystem::path(std::getenv("TWINDLE_ASSETS_DIR")) / "Scenes" /
+                     "Game.json");
+  const nlohmann::json scene = nlohmann::json::parse(file);
+  const auto found = std::find_if(
+      scene["objects"].begin(), scene["objects"].end(), [](const nlohmann::json& object) {
+        return object.contains("components") &&
+               object["components"].dump().find("UiRoot") != std::string::npos;
+      });
+  ASSERT_NE(found, scene["objects"].end());
+  const auto parsed =
+      engine::Template::Parse(found->dump(), "Scenes/Game.json", resources->Templates());
+  engine::Object& sceneRoot = world.Instantiate(*parsed);
+
+  PlainWindow& window =
+      builder->CreateWindow<PlainWindow>(corvane::UiRootType::Local, nullptr, true);
+  PopUpWindow& popUp = builder->CreateWindow<PopUpWindow>();
+  EXPECT_EQ(window.GetObject().Parent(), sceneRoot.Find("Windows"));
+  EXPECT_EQ(popUp.GetObject().Parent(), sceneRoot.Find("PopUps"));
+  EXPECT_NE(BackgroundOf(window), nullptr);
 }
 
 }  // namespace
