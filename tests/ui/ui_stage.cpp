@@ -38,6 +38,7 @@ void RegisterTestWindows() {
   registry.Register<BrokenWindow>("BrokenWindow");
   registry.Register<MissingWindow>("MissingWindow");
   registry.Register<NoteWindow>("NoteWindow");
+  registry.Register<TagPopUp>("TagPopUp");
 }
 
 }  // namespace
@@ -101,6 +102,7 @@ UiStage::UiStage() {
   folder.Plant("Resources/UI/PopUpWindow.json", WindowTemplate("PopUpWindow"));
   folder.Plant("Resources/UI/StaticWindow.json", WindowTemplate("StaticWindow"));
   folder.Plant("Resources/UI/NoteWindow.json", WindowTemplate("NoteWindow"));
+  folder.Plant("Resources/UI/TagPopUp.json", WindowTemplate("TagPopUp"));
   folder.Plant("Resources/UI/BrokenWindow.json",
                R"({"name": "BrokenWindow", "components": [{"type": "RectTransform"}]})");
   resources = std::make_unique<engine::Resources>(files, copied);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "support/headless_engine.h"
 #include "support/log_capture.h"
 #include "support/temp_data_folder.h"
+#include "ui/following_pop_up.h"
 #include "ui/info_pop_up.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_fader.h"
@@ -114,6 +116,20 @@ class NoteWindow final : public corvane::WindowWithOptions<NoteOptions> {
 
  protected:
   void Prepare() override { ++prepared; }
+};
+
+struct TestFolowee final : corvane::IFolowee {
+  [[nodiscard]] std::optional<glm::vec3> Anchor() const override { return anchor; }
+  std::optional<glm::vec3> anchor;
+};
+
+class TagPopUp final : public corvane::FollowingPopUp<TestFolowee> {
+ public:
+  static constexpr std::string_view kName = "TagPopUp";
+  int initialised = 0;
+
+ protected:
+  void InitInternal() override { ++initialised; }
 };
 
 // An interface root on a canvas in a headless world, with the window templates above in a
