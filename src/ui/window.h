@@ -39,9 +39,13 @@ class Window : public UiElement {
   void Inject(Injector& injector) override;
   void Visit(engine::FieldVisitor& visitor) override;
 
+  // Members and overridables in the order windows are described in.
+  bool showBackground = false;
   // Its own fader, or a `DefaultFader` added the first time one is needed.
   [[nodiscard]] UiFader& Fader();
-
+  engine::ui::UiEvent<> Closing;
+  engine::ui::UiEvent<> Closed;
+  engine::ui::UiEvent<> Opened;
   [[nodiscard]] bool ShowBack() const { return showBackground; }
   [[nodiscard]] virtual bool CloseOnBackgroundClick() const { return false; }
   [[nodiscard]] virtual bool TransparentBack() const { return false; }
@@ -50,7 +54,17 @@ class Window : public UiElement {
   // Pop-ups go under the root's pop-ups parent.
   [[nodiscard]] virtual bool IsPopup() const { return false; }
   virtual void OnBackPressed() {}
+
+ protected:
+  virtual void OnWindowOpened() {}
+
+ public:
   virtual void Hide();
+
+ protected:
+  virtual void BeforeClosing() {}
+
+ public:
   virtual void ShowWithOptions(std::shared_ptr<IWindowOptions> options);
 
   void Show();
@@ -62,15 +76,7 @@ class Window : public UiElement {
   // From Close until the object is gone.
   [[nodiscard]] bool IsClosing() const { return state == State::Closing || state == State::Closed; }
 
-  engine::ui::UiEvent<> Closing;
-  engine::ui::UiEvent<> Closed;
-  engine::ui::UiEvent<> Opened;
-
-  bool showBackground = false;
-
  protected:
-  virtual void OnWindowOpened() {}
-  virtual void BeforeClosing() {}
   void OnDestroy() override;
 
   // The canvas above the window, or null.

@@ -13,12 +13,15 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/template.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "support/case_name.h"
 #include "ui/info_pop_up.h"
 #include "ui/ui_background.h"
 #include "ui/ui_stage.h"
 #include "ui/window_not_found_exception.h"
+#include "ui/window_opener.h"
 #include "ui/window_signals.h"
 
 namespace {
@@ -262,6 +265,28 @@ TEST_F(UiBuilderTest, AMissingTemplateIsLookedForAgainAtTheNextRequest) {
     EXPECT_THROW((void)builder->CreateWindow<support::MissingWindow>(),
                  corvane::WindowNotFoundException);
   EXPECT_EQ(LinesSaying("loading UI/MissingWindow"), 2u);
+}
+
+TEST_F(UiBuilderTest, AnOpenerOpensItsWindowWhenItsButtonIsClicked) {
+  engine::Object& object = world.CreateObject("Open", &canvasObject);
+  object.AddComponent<engine::ui::RectTransform>().layout.sizeDelta = {200.0f, 200.0f};
+  object.AddComponent<engine::ui::Image>();
+  auto& button = object.AddComponent<engine::ui::Button>();
+  auto& opener = object.AddComponent<corvane::WindowOpener<support::NoteWindow>>();
+  headless.RunFrames(1);
+  button.onClick.Invoke();
+  ASSERT_EQ(builder->CurrentWindows().size(), 1u);
+  auto* bare = dynamic_cast<support::NoteWindow*>(builder->CurrentWindows()[0].Get());
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->prepared, 0) << "opened without options";
+
+  opener.Options = std::make_shared<support::NoteOptions>();
+  button.onClick.Invoke();
+  ASSERT_EQ(builder->CurrentWindows().size(), 2u);
+  auto* given = dynamic_cast<support::NoteWindow*>(builder->CurrentWindows()[1].Get());
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(given->Options(), opener.Options);
+  EXPECT_EQ(given->prepared, 1);
 }
 
 // Later windows of the game open on the game scene's own root.
