@@ -47,6 +47,7 @@
 #include "saves/saves_components.h"
 #include "ui/ui_module_components.h"
 #include "util/async_tools.h"
+#include "util/util_components.h"
 
 namespace twindle {
 
@@ -95,6 +96,7 @@ struct Runtime {
         scenes(world, resources.Templates(), files, assetRoot / "Scenes"),
         renderer(world, backend.RenderDevice()) {
     headlessClock.Follow(engine.GetTime());
+    engine.SetApplicationVersion(kVersion);
     renderer.SetDrawEveryFrame(backend.DrawsEveryFrame());
   }
 
@@ -241,6 +243,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   engine::RegisterTweenComponents();
   engine::ui::RegisterUiComponents();
   corvane::RegisterCoreComponents();
+  corvane::RegisterUtilComponents();
   corvane::RegisterUiModuleComponents();
   RegisterFlowComponents();
   RegisterGameComponents();

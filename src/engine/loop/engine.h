@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "engine/input/input.h"
 #include "engine/loop/frame_phase.h"
@@ -59,6 +61,10 @@ class Engine {
   [[nodiscard]] Input& GetInput() { return input; }
   [[nodiscard]] const Input& GetInput() const { return input; }
 
+  // The version the application shows its players ("1.4.0"); empty unless the process sets it.
+  [[nodiscard]] const std::string& ApplicationVersion() const { return applicationVersion; }
+  void SetApplicationVersion(std::string version) { applicationVersion = std::move(version); }
+
   // Ends the run after the current frame.
   void RequestQuit() { quitRequested = true; }
   [[nodiscard]] bool QuitRequested() const { return quitRequested; }
@@ -86,6 +92,7 @@ class Engine {
   // Set by RemovePhaseHook so that a phase sweeps its list only when something left it.
   std::array<bool, kFramePhases.size()> phasesWithRemovals{};
   std::uint64_t nextHookId = 1;
+  std::string applicationVersion;
   bool quitRequested = false;
 };
 
