@@ -48,6 +48,7 @@
 #include "ui/ui_module_components.h"
 #include "util/async_tools.h"
 #include "util/util_components.h"
+#include "wallet/wallet_components.h"
 
 namespace twindle {
 
@@ -248,6 +249,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   RegisterFlowComponents();
   RegisterGameComponents();
   corvane::RegisterSavesComponents();
+  corvane::RegisterWalletComponents();
   RegisterInputComponents();
   if (demo != nullptr) {
     RegisterDemoComponents();

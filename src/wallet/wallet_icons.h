@@ -1,7 +1,7 @@
 #pragma once
 
 // The table of currency pictures, "Ui/Icons/WalletIcons": one entry per currency name. The
-// pictures are sprite paths until the views that draw them arrive.
+// pictures are resource paths, as an image's `spritePath` takes them.
 
 #include <stdexcept>
 #include <string>

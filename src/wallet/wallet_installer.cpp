@@ -8,6 +8,7 @@
 #include "wallet/account_factory.h"
 #include "wallet/account_value_changed.h"
 #include "wallet/backpack.h"
+#include "wallet/icons.h"
 #include "wallet/money_ext.h"
 #include "wallet/money_factory.h"
 #include "wallet/wallet.h"
@@ -38,7 +39,7 @@ void WalletInstaller::InstallBindings() {
 void WalletInstaller::BindWalletIcons() {
   std::shared_ptr<const WalletIcons> icons;
   try {
-    icons = resources->Load<WalletIcons>(WalletIcons::kResourcePath);
+    icons = Icons::Register<WalletIcons>(*resources);
   } catch (const std::exception& error) {
     engine::log::Error("Wallet: the icon table {} is unreadable: {}", WalletIcons::kResourcePath,
                        error.what());
