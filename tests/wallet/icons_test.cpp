@@ -13,6 +13,7 @@
 #include "support/temp_data_folder.h"
 #include "wallet/coin.h"
 #include "wallet/default_icons.h"
+#include "wallet/wallet_app.h"
 #include "wallet/wallet_icons.h"
 
 namespace {
@@ -74,6 +75,14 @@ TEST_F(IconsTest, TheNullImageIsTheDefaultTablesNullIconWhenThereIsOne) {
   ASSERT_NE(Icons::Register<DefaultIcons>(own), nullptr);
   EXPECT_EQ(Icons::NullImage(), "Ui/Cross");
   EXPECT_EQ(Icons::Get<DefaultIcons>()->starIcon, "Ui/Star");
+}
+
+TEST_F(IconsTest, TheWalletModuleRegistersTheGamesIconTable) {
+  wallet_test::WalletApp app;
+  app.Start();
+  const auto icons = Icons::Get<WalletIcons>();
+  ASSERT_NE(icons, nullptr);
+  EXPECT_EQ(icons->IconByType(corvane::Coin::Instance()), "Ui/Icons/Coin");
 }
 
 TEST(WalletIconsTest, IconByTypeNamesTheFirstEntryOfTheCurrencyAndFailsWithoutOne) {
