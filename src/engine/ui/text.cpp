@@ -3,36 +3,54 @@
 #include <string_view>
 
 #include "engine/log/rich_text.h"
+#include "engine/ui/font_metrics.h"
 
 namespace engine::ui {
 
 namespace {
 
-float EstimatedWidth(std::string_view line, float fontSize) {
-  std::size_t glyphs = 0;
-  for (const char byte : line) {
-    // UTF-8 continuation bytes belong to the glyph before.
-    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++glyphs;
+struct LineRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// Breaks a paragraph at the space before each word that would overflow `width`; a word wider
+// than the width has a line of its own.
+void WrapParagraph(std::string_view text, LineRange paragraph, float width, float fontSize,
+                   std::vector<LineRange>& lines) {
+  std::size_t lineBegin = paragraph.begin;
+  std::size_t breakAt = std::string_view::npos;
+  std::size_t wordBegin = paragraph.begin;
+  while (true) {
+    const std::size_t wordEnd = std::min(text.find(' ', wordBegin), paragraph.end);
+    const std::string_view candidate = text.substr(lineBegin, wordEnd - lineBegin);
+    if (breakAt != std::string_view::npos && FontMetrics::LineWidth(candidate, fontSize) > width) {
+      lines.push_back({lineBegin, breakAt});
+      lineBegin = breakAt + 1;
+    }
+    if (wordEnd == paragraph.end) break;
+    breakAt = wordEnd;
+    wordBegin = wordEnd + 1;
   }
-  return static_cast<float>(glyphs) * fontSize * Text::kAverageAdvance;
+  lines.push_back({lineBegin, paragraph.end});
 }
 
-void WrapParagraph(std::string_view paragraph, float width, float fontSize,
-                   std::vector<std::string>& lines) {
-  std::string line;
-  std::size_t start = 0;
-  while (start <= paragraph.size()) {
-    const std::size_t end = std::min(paragraph.find(' ', start), paragraph.size());
-    const std::string_view word = paragraph.substr(start, end - start);
-    std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-    if (!line.empty() && EstimatedWidth(candidate, fontSize) > width) {
-      lines.push_back(std::move(line));
-      candidate = std::string(word);
+// Each line ends at a '\n' or a breaking space of `plain`, or at its end: one byte apart, so a
+// line's text keeps the byte offsets it has in `plain`.
+std::vector<LineRange> BreakLines(std::string_view plain, float width, float fontSize, bool wrap) {
+  std::vector<LineRange> lines;
+  std::size_t begin = 0;
+  while (true) {
+    const std::size_t end = std::min(plain.find('\n', begin), plain.size());
+    if (wrap) {
+      WrapParagraph(plain, {begin, end}, width, fontSize, lines);
+    } else {
+      lines.push_back({begin, end});
     }
-    line = std::move(candidate);
-    start = end + 1;
+    if (end == plain.size()) break;
+    begin = end + 1;
   }
-  lines.push_back(std::move(line));
+  return lines;
 }
 
 }  // namespace
@@ -47,31 +65,20 @@ void Text::Visit(FieldVisitor& visitor) {
 }
 
 std::vector<std::string> Text::Lines(float width) const {
-  std::vector<std::string> lines;
-  // Colour runs need the font's advances, which only the device has: until it draws them, the
-  // tags are at least never shown as text.
   const std::string plain = StripRichText(text);
-  std::string_view rest = plain;
-  while (true) {
-    const std::size_t newline = rest.find('\n');
-    const std::string_view paragraph = rest.substr(0, newline);
-    if (wrap) {
-      WrapParagraph(paragraph, width, fontSize, lines);
-    } else {
-      lines.emplace_back(paragraph);
-    }
-    if (newline == std::string_view::npos) break;
-    rest.remove_prefix(newline + 1);
-  }
+  std::vector<std::string> lines;
+  for (const LineRange& line : BreakLines(plain, width, fontSize, wrap))
+    lines.push_back(plain.substr(line.begin, line.end - line.begin));
   return lines;
 }
 
 void Text::Draw(DrawList2D& list, const ScreenRect& rect, float pixelsPerUnit, float alpha) const {
   if (text.empty() || alpha <= 0.0f) return;
-  std::string joined;
-  for (const std::string& line : Lines(rect.width / pixelsPerUnit)) {
-    if (!joined.empty()) joined += '\n';
-    joined += line;
+  // Colour runs need the renderer to draw text in runs: until it does, the tags are at least
+  // never shown as text.
+  std::string joined = StripRichText(text);
+  for (const LineRange& line : BreakLines(joined, rect.width / pixelsPerUnit, fontSize, wrap)) {
+    if (line.end < joined.size()) joined[line.end] = '\n';
   }
   const float pivotX = horizontal == HorizontalAlignment::Left    ? 0.0f
                        : horizontal == HorizontalAlignment::Right ? 1.0f

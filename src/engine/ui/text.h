@@ -1,7 +1,7 @@
 #pragma once
 
 // A label inside its rectangle: aligned by a horizontal and a vertical choice, wrapped at the
-// rectangle's width when asked.
+// rectangle's width when asked, by the widths of the font it is drawn with.
 
 #include <string>
 #include <vector>
@@ -36,9 +36,6 @@ namespace engine::ui {
 
 class Text : public Component {
  public:
-  // A glyph's advance as a share of the font size, for wrapping without the font's metrics.
-  static constexpr float kAverageAdvance = 0.55f;
-
   void Visit(FieldVisitor& visitor) override;
 
   // The text broken into lines no wider than `width` (canvas units); words never split.

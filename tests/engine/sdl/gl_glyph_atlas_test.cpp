@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/sdl/gl_glyph_atlas_cache.h"
 #include "engine/sdl/gl_ttf_library.h"
 #include "engine/sdl/glyph_atlas.h"
+#include "engine/ui/font_metrics.h"
 #include "support/case_name.h"
 #include "support/log_capture.h"
 
@@ -197,6 +199,27 @@ class GlTextMeasureTest : public gltest::GlDeviceTest {
 
 TEST_F(GlTextMeasureTest, KerningPullsPairsTogether) {
   EXPECT_LT(Measure("AV").x, Measure("A").x + Measure("V").x);
+}
+
+// The interface wraps by the font's table, headless and in the window alike; what the window
+// draws must be as wide as that, within the pixels the rasteriser's hinting moves a line.
+TEST_F(GlTextMeasureTest, TheInterfacesTableMeasuresWhatIsDrawn) {
+  struct Case {
+    const char* text;
+    float pixelSize;
+  };
+  const Case cases[] = {{"Level 7", 55.0f},
+                        {"Tap the pair", 24.0f},
+                        {"WAVE iiii", 32.0f},
+                        {"Daily bonus: +50 coins", 22.0f},
+                        {"Caf\xC3\xA9 \xE2\x80\xA6 1,250", 48.0f},
+                        {"Play", 110.0f}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.text);
+    const float drawn = Measure(test.text, test.pixelSize).x;
+    const float table = engine::ui::FontMetrics::LineWidth(test.text, test.pixelSize);
+    EXPECT_NEAR(drawn, table, std::max(2.0f, drawn * 0.02f));
+  }
 }
 
 TEST_F(GlTextMeasureTest, SizesRoundToWholePixels) {

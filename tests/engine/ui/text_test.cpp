@@ -16,7 +16,7 @@ TEST(TextTest, WrappingBreaksBetweenWordsAtTheWidth) {
     float width;
     std::vector<std::string> lines;
   };
-  // Font size 20: each glyph is 11 units wide.
+  // Font size 20, by DejaVu Sans's advances: "i" is 5.6 units wide, "W" 19.8.
   const Case cases[] = {
       {"Level complete", 1000, {"Level complete"}},
       {"Level complete", 100, {"Level", "complete"}},
@@ -25,6 +25,11 @@ TEST(TextTest, WrappingBreaksBetweenWordsAtTheWidth) {
       {"One\nTwo three", 60, {"One", "Two", "three"}},
       {"<color=#ffcc00>250</color> coins", 50, {"250", "coins"}},
       {"<b>List<int></b>", 1000, {"List<int>"}},
+      // Narrow and wide letters: an even estimate would break the first and not the second.
+      {"iiiiiiii iiiiiiii", 100, {"iiiiiiii iiiiiiii"}},
+      {"WWWW WWWW", 100, {"WWWW", "WWWW"}},
+      {"Tap the pair", 73.5f, {"Tap the", "pair"}},
+      {"Tap the pair", 72.5f, {"Tap", "the", "pair"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.text);
