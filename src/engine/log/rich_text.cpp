@@ -15,6 +15,7 @@ struct Rgb {
   int red = 0;
   int green = 0;
   int blue = 0;
+  int alpha = 255;
 };
 
 enum class TagKind {
@@ -93,18 +94,18 @@ constexpr std::string_view kItalic = "\x1b[3m";
   return *high * 16 + *low;
 }
 
-// "#RRGGBB" or "#RRGGBBAA"; the alpha has no terminal form and is ignored.
+// "#RRGGBB" or "#RRGGBBAA"; the alpha has no terminal form and is ignored there.
 [[nodiscard]] std::optional<Rgb> ParseHexColour(std::string_view value) {
   if (value.size() != 7 && value.size() != 9) return std::nullopt;
   if (value[0] != '#') return std::nullopt;
-  std::array<int, 4> channels{};
+  std::array<int, 4> channels{0, 0, 0, 255};
   const std::size_t count = (value.size() - 1) / 2;
   for (std::size_t index = 0; index < count; ++index) {
     const std::optional<int> channel = HexByte(value.substr(1 + index * 2, 2));
     if (!channel) return std::nullopt;
     channels[index] = *channel;
   }
-  return Rgb{channels[0], channels[1], channels[2]};
+  return Rgb{channels[0], channels[1], channels[2], channels[3]};
 }
 
 [[nodiscard]] std::optional<Rgb> ParseColour(std::string_view value) {
@@ -258,6 +259,41 @@ std::string StripRichText(std::string_view text) {
   ForEachPiece(
       text, [&output](std::string_view run) { output.append(run); }, [](const Tag&) {});
   return output;
+}
+
+std::vector<RichTextRun> SplitRichText(std::string_view text) {
+  std::vector<RichTextRun> runs;
+  std::vector<Rgb> colours;
+  std::size_t boldDepth = 0;
+  const auto onText = [&](std::string_view piece) {
+    if (piece.empty()) return;
+    RichTextRun run{.text = std::string(piece), .bold = boldDepth > 0};
+    if (!colours.empty()) {
+      const Rgb& top = colours.back();
+      run.colour = {{static_cast<std::uint8_t>(top.red), static_cast<std::uint8_t>(top.green),
+                     static_cast<std::uint8_t>(top.blue), static_cast<std::uint8_t>(top.alpha)}};
+    }
+    if (!runs.empty() && runs.back().colour == run.colour && runs.back().bold == run.bold) {
+      runs.back().text += run.text;
+      return;
+    }
+    runs.push_back(std::move(run));
+  };
+  const auto onTag = [&](const Tag& tag) {
+    switch (tag.kind) {
+      case TagKind::ColourOpen: colours.push_back(tag.colour); return;
+      case TagKind::ColourClose:
+        if (!colours.empty()) colours.pop_back();
+        return;
+      case TagKind::BoldOpen: ++boldDepth; return;
+      case TagKind::BoldClose:
+        if (boldDepth > 0) --boldDepth;
+        return;
+      default: return;
+    }
+  };
+  ForEachPiece(text, onText, onTag);
+  return runs;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // The flat layer drawn over the 3-D scene: rectangles with rounded corners, sprites and text,
 // in screen pixels (origin bottom left), painted in the order they were added.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <variant>
@@ -32,6 +33,14 @@ struct SpriteCommand {
   glm::vec4 tint{1.0f};
 };
 
+// A stretch of a text command's bytes drawn in a colour of its own.
+struct TextSpan {
+  std::size_t begin = 0;  // byte of the command's text
+  glm::vec4 color{1.0f};
+  // Thickened strokes; the advances stay the regular font's.
+  bool bold = false;
+};
+
 struct TextCommand {
   std::string text;  // UTF-8; '\n' starts a new line
   // Where the pivot of the text's box goes.
@@ -43,6 +52,9 @@ struct TextCommand {
   glm::vec4 color{1.0f};
   // Null: the device's default font.
   std::shared_ptr<const Font> font;
+  // By rising `begin`: each styles the bytes up to the next one's; bytes before the first are
+  // plain `color`.
+  std::vector<TextSpan> spans;
 };
 
 using DrawCommand2D = std::variant<RectCommand, SpriteCommand, TextCommand>;

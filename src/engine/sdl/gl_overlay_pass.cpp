@@ -66,6 +66,8 @@ void main() {
 )";
 
 constexpr int kVerticesPerQuad = 6;
+// Pixel sizes per pixel of shift that thickens a bold glyph.
+constexpr float kBoldShiftDivisor = 28.0f;
 // Rectangles reach one pixel past their edges so the anti-aliased rim is not cut off.
 constexpr float kRimPixels = 1.0f;
 
@@ -150,17 +152,28 @@ void GlOverlayPass::Add(const SpriteCommand& sprite, RenderStats& stats) {
 }
 
 void GlOverlayPass::Add(const TextCommand& text, RenderStats& /*stats*/) {
-  if (text.text.empty() || text.color.a <= 0.0f) return;
+  if (text.text.empty()) return;
   float scale = 1.0f;
   GlyphAtlas* atlas = AtlasFor(text, scale);
   if (atlas == nullptr) return;
+  // Bold is the regular glyph drawn again a little to the right.
+  const float boldShift = std::max(1.0f, std::round(text.pixelSize / kBoldShiftDivisor));
+  std::size_t span = 0;
   for (const LaidOutGlyph& glyph : LayOutText(*atlas, text, scale).glyphs) {
-    AddQuad({.rect = glyph.rect,
-             .texelTopLeft = glyph.atlasTopLeft,
-             .texelBottomRight = glyph.atlasBottomRight,
-             .color = text.color,
-             .textured = true},
-            atlas->PageTexture(glyph.page));
+    while (span < text.spans.size() && text.spans[span].begin <= glyph.source)
+      ++span;
+    const TextSpan* style = span > 0 ? &text.spans[span - 1] : nullptr;
+    const glm::vec4& color = style != nullptr ? style->color : text.color;
+    if (color.a <= 0.0f) continue;
+    Quad quad{.rect = glyph.rect,
+              .texelTopLeft = glyph.atlasTopLeft,
+              .texelBottomRight = glyph.atlasBottomRight,
+              .color = color,
+              .textured = true};
+    AddQuad(quad, atlas->PageTexture(glyph.page));
+    if (style == nullptr || !style->bold) continue;
+    quad.rect.x += boldShift;
+    AddQuad(quad, atlas->PageTexture(glyph.page));
   }
 }
 

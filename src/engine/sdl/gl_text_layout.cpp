@@ -50,25 +50,32 @@ Sequence DecodeOne(std::string_view text, std::size_t at) {
   return {codePoint, length};
 }
 
-std::vector<std::vector<char32_t>> SplitLines(std::string_view text) {
-  std::vector<std::vector<char32_t>> lines(1);
-  for (const char32_t character : DecodeUtf8(text)) {
-    if (character == U'\n') {
+struct Character {
+  char32_t codePoint = 0;
+  std::size_t source = 0;  // its first byte in the text
+};
+
+std::vector<std::vector<Character>> SplitLines(std::string_view text) {
+  std::vector<std::vector<Character>> lines(1);
+  for (std::size_t at = 0; at < text.size();) {
+    const Sequence sequence = DecodeOne(text, at);
+    if (sequence.codePoint == U'\n') {
       lines.emplace_back();
-    } else if (character != U'\r' && character != 0) {
-      lines.back().push_back(character);
+    } else if (sequence.codePoint != U'\r' && sequence.codePoint != 0) {
+      lines.back().push_back({sequence.codePoint, at});
     }
+    at += sequence.length;
   }
   return lines;
 }
 
 // Walks one line with kerning and returns its pen advance in atlas pixels. With `glyphs` it also
 // adds their quads, the pen starting at `start` on the baseline, in screen pixels.
-int WalkLine(GlyphAtlas& atlas, const std::vector<char32_t>& line, glm::vec2 start, float scale,
+int WalkLine(GlyphAtlas& atlas, const std::vector<Character>& line, glm::vec2 start, float scale,
              std::vector<LaidOutGlyph>* glyphs) {
   int pen = 0;
   char32_t previous = 0;
-  for (const char32_t character : line) {
+  for (const auto& [character, source] : line) {
     if (character == U'\t') {
       pen += atlas.Glyph(U' ').advance * kSpacesPerTab;
       previous = 0;
@@ -84,7 +91,8 @@ int WalkLine(GlyphAtlas& atlas, const std::vector<char32_t>& line, glm::vec2 sta
       glyphs->push_back({{left, top - size.y, size.x, size.y},
                          glm::vec2(glyph.atlasPosition),
                          glm::vec2(glyph.atlasPosition + glyph.size),
-                         glyph.page});
+                         glyph.page,
+                         source});
     }
     pen += glyph.advance;
   }

@@ -4,6 +4,7 @@
 // box is one line height tall plus one line skip per further line, as wide as the widest line,
 // and placed so that its pivot sits at the command's position. Lines align by pivot.x.
 
+#include <cstddef>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -20,6 +21,8 @@ struct LaidOutGlyph {
   glm::vec2 atlasTopLeft{0.0f};
   glm::vec2 atlasBottomRight{0.0f};
   int page = 0;
+  // The first byte of its character in the command's text.
+  std::size_t source = 0;
 };
 
 struct TextLayout {

@@ -53,6 +53,33 @@ std::vector<LineRange> BreakLines(std::string_view plain, float width, float fon
   return lines;
 }
 
+std::string JoinRuns(const std::vector<RichTextRun>& runs) {
+  std::string plain;
+  for (const RichTextRun& run : runs)
+    plain += run.text;
+  return plain;
+}
+
+// Spans only when a run is styled: plain labels stay one colour.
+std::vector<TextSpan> Spans(const std::vector<RichTextRun>& runs, const glm::vec4& base) {
+  std::vector<TextSpan> spans;
+  bool styled = false;
+  std::size_t begin = 0;
+  for (const RichTextRun& run : runs) {
+    TextSpan span{.begin = begin, .color = base, .bold = run.bold};
+    if (run.colour) {
+      const auto& [red, green, blue, opacity] = *run.colour;
+      span.color = glm::vec4(red, green, blue, opacity) / 255.0f;
+      span.color.a *= base.a;
+    }
+    styled = styled || run.colour.has_value() || run.bold;
+    spans.push_back(span);
+    begin += run.text.size();
+  }
+  if (!styled) spans.clear();
+  return spans;
+}
+
 }  // namespace
 
 void Text::Visit(FieldVisitor& visitor) {
@@ -74,9 +101,8 @@ std::vector<std::string> Text::Lines(float width) const {
 
 void Text::Draw(DrawList2D& list, const ScreenRect& rect, float pixelsPerUnit, float alpha) const {
   if (text.empty() || alpha <= 0.0f) return;
-  // Colour runs need the renderer to draw text in runs: until it does, the tags are at least
-  // never shown as text.
-  std::string joined = StripRichText(text);
+  const std::vector<RichTextRun> runs = SplitRichText(text);
+  std::string joined = JoinRuns(runs);
   for (const LineRange& line : BreakLines(joined, rect.width / pixelsPerUnit, fontSize, wrap)) {
     if (line.end < joined.size()) joined[line.end] = '\n';
   }
@@ -93,7 +119,8 @@ void Text::Draw(DrawList2D& list, const ScreenRect& rect, float pixelsPerUnit, f
                  {pivotX, pivotY},
                  fontSize * pixelsPerUnit,
                  shade,
-                 nullptr});
+                 nullptr,
+                 Spans(runs, shade)});
 }
 
 }  // namespace engine::ui

@@ -1,7 +1,9 @@
 #pragma once
 
 // A label inside its rectangle: aligned by a horizontal and a vertical choice, wrapped at the
-// rectangle's width when asked, by the widths of the font it is drawn with.
+// rectangle's width when asked, by the widths of the font it is drawn with. Rich-text tags
+// colour their runs (<color=#rrggbb>, <color=name>) and thicken them (<b>); a line may break
+// inside a run.
 
 #include <string>
 #include <vector>

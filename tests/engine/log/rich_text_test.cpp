@@ -1,8 +1,13 @@
 #include "engine/log/rich_text.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +149,85 @@ TEST(RichTextRandomInput, ConversionAndStrippingAgree) {
     const std::string stripped = engine::StripRichText(text);
     EXPECT_EQ(WithoutAnsi(engine::RichTextToAnsi(text)), stripped);
     EXPECT_LE(stripped.size(), text.size());
+  }
+}
+
+struct ExpectedRun {
+  std::string text;
+  std::optional<std::array<std::uint8_t, 4>> colour;
+  bool bold = false;
+
+  friend bool operator==(const ExpectedRun&, const ExpectedRun&) = default;
+  friend void PrintTo(const ExpectedRun& run, std::ostream* out) {
+    *out << '"' << run.text << '"';
+    if (run.colour) {
+      *out << " #" << int((*run.colour)[0]) << ',' << int((*run.colour)[1]) << ','
+           << int((*run.colour)[2]) << ',' << int((*run.colour)[3]);
+    }
+    if (run.bold) *out << " bold";
+  }
+};
+
+using Colour = std::array<std::uint8_t, 4>;
+constexpr Colour kRedRun{255, 0, 0, 255};
+constexpr Colour kBlueRun{0, 0, 255, 255};
+
+struct SplitCase {
+  const char* name;
+  std::string_view input;
+  std::vector<ExpectedRun> runs;
+};
+
+class RichTextSplitting : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(RichTextSplitting, CutsWhereTheStyleChanges) {
+  std::vector<ExpectedRun> runs;
+  for (const engine::RichTextRun& run : engine::SplitRichText(GetParam().input))
+    runs.push_back({run.text, run.colour, run.bold});
+  EXPECT_EQ(runs, GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RichTextSplitting,
+    testing::Values(
+        SplitCase{"Empty", "", {}}, SplitCase{"Plain", "250 coins", {{"250 coins"}}},
+        SplitCase{"ColouredWord", "<color=red>250</color> coins", {{"250", kRedRun}, {" coins"}}},
+        SplitCase{"HexWithAlpha", "<color=#0000FF80>x</color>", {{"x", Colour{0, 0, 255, 128}}}},
+        SplitCase{"NestedColourReturnsToOuter",
+                  "<color=red>a<color=blue>b</color>c</color>d",
+                  {{"a", kRedRun}, {"b", kBlueRun}, {"c", kRedRun}, {"d"}}},
+        SplitCase{"BoldInsideColour",
+                  "<color=red>a<b>b</b></color>",
+                  {{"a", kRedRun}, {"b", kRedRun, true}}},
+        SplitCase{"EmptyTagsLeaveNoRun", "a<b></b>b<color=red></color>c", {{"abc"}}},
+        SplitCase{"SameStyleAgainJoins", "<b>a</b><b>b</b>", {{"ab", std::nullopt, true}}},
+        SplitCase{"UnknownTagsAreText", "List<int> <size=40>x</size>", {{"List<int> x"}}},
+        SplitCase{"StrayClosingTagsDropped", "</color>a</b>", {{"a"}}},
+        SplitCase{"UnclosedColourRunsToTheEnd", "<color=blue>a b", {{"a b", kBlueRun}}}),
+    support::CaseName());
+
+// Joined, the runs are the stripped text, on any input.
+TEST(RichTextRandomInput, SplittingAndStrippingAgree) {
+  constexpr std::string_view kAlphabet = "<>/=#bcolr0123456789abcdef \n\xff"sv;
+  const std::string_view pieces[] = {"<color=", "</color>", "<b>", "</b>", "red>", "#ff0000>"};
+  std::mt19937 random(54321);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 48);
+    for (int index = 0; index < length; ++index) {
+      if (random() % 4 == 0) {
+        text += pieces[random() % std::size(pieces)];
+      } else {
+        text += kAlphabet[random() % kAlphabet.size()];
+      }
+    }
+    SCOPED_TRACE(testing::PrintToString(text));
+    std::string joined;
+    for (const engine::RichTextRun& run : engine::SplitRichText(text)) {
+      EXPECT_FALSE(run.text.empty());
+      joined += run.text;
+    }
+    EXPECT_EQ(joined, engine::StripRichText(text));
   }
 }
 

@@ -65,6 +65,11 @@ class GlUiTest : public testing::TestWithParam<Shape> {
     text.text = "Level 7";
     text.fontSize = 110;
     text.color = {0.23f, 0.2f, 0.33f, 1.0f};
+    Object& note = Add("Note", panel, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 60}, {0, 140}});
+    auto& runs = note.AddComponent<engine::ui::Text>();
+    runs.text = "<color=#FF0000>Red</color> and <color=#0000FF>Blue</color>";
+    runs.fontSize = 100;
+    runs.color = {0.23f, 0.2f, 0.33f, 1.0f};
     Object& play = Add("Play", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 120}, {560, 200}});
     auto& face = play.AddComponent<engine::ui::Image>();
     face.spritePath = "Ui/ButtonGreen";
@@ -120,6 +125,28 @@ TEST_P(GlUiTest, TheSampleWindowShowsItsPanelButtonAndTitle) {
     if (PixelAt(image, Design(title, {x, 0.5f})).r < 140) ++dark;
   }
   EXPECT_GT(dark, 10);
+}
+
+// Red ink left of the middle, blue right of it, and the label's own colour between.
+TEST_P(GlUiTest, ColourRunsAreDrawnInTheirColours) {
+  const engine::Image image = Render();
+  const Object& note = *canvasObject.Find("Shade/Panel/Note");
+  int redLeft = 0;
+  int blueRight = 0;
+  int misplaced = 0;
+  for (float x = 0.0f; x < 1.0f; x += 0.002f) {
+    for (float y = 0.3f; y < 0.7f; y += 0.05f) {
+      const glm::u8vec4 pixel = PixelAt(image, Design(note, {x, y}));
+      const bool red = pixel.r > 200 && pixel.g < 90 && pixel.b < 90;
+      const bool blue = pixel.b > 200 && pixel.r < 90 && pixel.g < 90;
+      if (red && x < 0.5f) ++redLeft;
+      if (blue && x > 0.5f) ++blueRight;
+      if ((red && x > 0.5f) || (blue && x < 0.5f)) ++misplaced;
+    }
+  }
+  EXPECT_GT(redLeft, 20);
+  EXPECT_GT(blueRight, 20);
+  EXPECT_EQ(misplaced, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GlUiTest,
