@@ -101,11 +101,17 @@ def vertical(top, bottom, y0, y1):
     return lambda x, y: mix(top, bottom, (y - y0) / max(1, y1 - y0))
 
 
+def sliced_vertical(top, bottom, y0, border):
+    """A gradient that is done within the top border of a nine-sliced picture: the rows below it
+    are one colour, so stretching the middle rows shows no band where the gradient bends."""
+    return vertical(top, bottom, y0, border)
+
+
 def panel():
     # 128 x 128, nine-sliced with 48-pixel borders: a cream card on a soft shadow.
     c = Canvas(128, 128)
     c.paint(lambda x, y: rounded_box(x, y, 4, 10, 124, 126, 40), flat(shade(DEEP, 0.6)))
-    c.paint(lambda x, y: rounded_box(x, y, 4, 2, 124, 118, 40), vertical(WHITE, CREAM, 2, 118))
+    c.paint(lambda x, y: rounded_box(x, y, 4, 2, 124, 118, 40), sliced_vertical(WHITE, CREAM, 2, 48))
     c.paint(lambda x, y: abs(rounded_box(x, y, 10, 8, 118, 112, 34)) - 1.5,
             flat(mix(CREAM, ORANGE, 0.25)))
     return c
@@ -115,7 +121,7 @@ def header():
     # The title ribbon across a panel's top: 128 x 96, nine-sliced with 40-pixel borders.
     c = Canvas(128, 96)
     c.paint(lambda x, y: rounded_box(x, y, 2, 10, 126, 94, 36), flat(shade(PINK, 0.7)))
-    c.paint(lambda x, y: rounded_box(x, y, 2, 2, 126, 84, 36), vertical(mix(PINK, WHITE, 0.2), PINK, 2, 84))
+    c.paint(lambda x, y: rounded_box(x, y, 2, 2, 126, 84, 36), sliced_vertical(mix(PINK, WHITE, 0.2), PINK, 2, 40))
     c.paint(lambda x, y: rounded_box(x, y, 14, 8, 114, 28, 10), flat(mix(PINK, WHITE, 0.45)))
     return c
 
@@ -128,7 +134,7 @@ def button(color, pressed):
     face = shade(color, 0.9) if pressed else color
     c.paint(lambda x, y: rounded_box(x, y, 2, 14, 126, 126, 38), flat(shade(color, 0.62)))
     c.paint(lambda x, y: rounded_box(x, y, 2, 2 + sink, 126, 114 + sink, 38),
-            vertical(mix(face, WHITE, 0.28), face, 2 + sink, 114 + sink))
+            sliced_vertical(mix(face, WHITE, 0.28), face, 2 + sink, 44))
     c.paint(lambda x, y: rounded_box(x, y, 16, 9 + sink, 112, 34 + sink, 12),
             flat(mix(face, WHITE, 0.5)))
     return c

@@ -149,6 +149,17 @@ TEST_P(GlUiTest, ColourRunsAreDrawnInTheirColours) {
   EXPECT_EQ(misplaced, 0);
 }
 
+// The panel's picture is stretched between its borders: the stretched rows must be one colour,
+// or a band shows where the gradient bends at the border.
+TEST_P(GlUiTest, AStretchedPanelHasNoBandBetweenItsBorders) {
+  const engine::Image image = Render();
+  const Object& panel = *canvasObject.Find("Shade/Panel");
+  const glm::u8vec4 low = PixelAt(image, Design(panel, {0.1f, 0.15f}));
+  const glm::u8vec4 high = PixelAt(image, Design(panel, {0.1f, 0.85f}));
+  EXPECT_TRUE(gltest::ColorNear(low, glm::vec3(high) / 255.0f, 1));
+  EXPECT_GT(low.r, 240);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, GlUiTest,
                          testing::Values(Shape{"Phone", 540, 960}, Shape{"Square", 720, 720}),
                          [](const testing::TestParamInfo<Shape>& shape) {
