@@ -118,10 +118,12 @@ void Describe(CLI::App& app, Flags& flags) {
                              kDebugBuild ? "debug" : "release", kBuildName))
       ->check(CLI::IsMember({"release", "debug"}))
       ->type_name("TYPE");
-  app.add_option("--demo", flags.demo,
-                 "Play a demo instead of the game: motion (figures of cubes lift with a tween, fly "
-                 "along a sequence and burst under physics; click a figure to lift it, click it "
-                 "again to let it fly, click a loose cube to toss it)")
+  app.add_option(
+         "--demo", flags.demo,
+         "Play a demo instead of the game: motion (figures of cubes lift with a tween, fly "
+         "along a sequence and burst under physics; click a figure to lift it, click it "
+         "again to let it fly, click a loose cube to toss it), or ui (a sample window with a "
+         "title, a play button, a sound toggle, a coin counter and a pop-up)")
       ->check(CLI::IsMember(DemoNames()))
       ->type_name("NAME");
   app.add_option("--show-area", flags.showArea,

@@ -332,6 +332,19 @@ TEST(TwindleExecutableTest, TheMotionDemoEndsOnTheSameStateHashEveryRun) {
   EXPECT_EQ(log.find("Active modules"), std::string::npos) << log;
 }
 
+TEST(TwindleExecutableTest, TheInterfaceDemoRunsHeadless) {
+  support::TempDataFolder data;
+  const auto result = support::RunProcess({TWINDLE_EXECUTABLE, "--demo", "ui", "--headless",
+                                           "--frames", "30", "--data-dir", data.Path().string()});
+
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string log = support::ReadTextFile(data.At("twindle.log"));
+  EXPECT_NE(log.find("Playing the demo <color=green>ui</color> instead of the game"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Interface demo:"), std::string::npos) << log;
+}
+
 TEST(TwindleExecutableTest, TheGameEndsOnTheSameStateHashEveryRun) {
   support::TempDataFolder data;
   const std::vector<std::string> arguments = {
@@ -350,7 +363,7 @@ TEST(TwindleExecutableTest, AnUnknownDemoIsAUsageError) {
 
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_TRUE(result.out.empty()) << result.out;
-  EXPECT_EQ(result.err.rfind("twindle: --demo: spin not in {motion}\n", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.rfind("twindle: --demo: spin not in {motion,ui}\n", 0), 0u) << result.err;
 }
 
 TEST(TwindleExecutableTest, VersionAndHelpExitZero) {

@@ -5,13 +5,14 @@
 #include "app/demo/area_show.h"
 #include "app/demo/figure_show.h"
 #include "app/demo/motion_demo.h"
+#include "app/demo/ui_demo.h"
 #include "engine/scene/component_registry.h"
 
 namespace twindle {
 
 namespace {
 
-constexpr std::array<Demo, 1> kDemos{{{"motion", "MotionDemo"}}};
+constexpr std::array<Demo, 2> kDemos{{{"motion", "MotionDemo"}, {"ui", "UiDemo"}}};
 // Reached through --show-area and --show-figure, which name what to show too; not --demos of
 // their own.
 constexpr Demo kAreaShow{"area", "AreaShow"};
@@ -36,6 +37,7 @@ void RegisterDemoComponents() {
   engine::ComponentRegistry::Shared().Register<MotionDemo>("MotionDemo");
   engine::ComponentRegistry::Shared().Register<AreaShow>("AreaShow");
   engine::ComponentRegistry::Shared().Register<FigureShow>("FigureShow");
+  engine::ComponentRegistry::Shared().Register<UiDemo>("UiDemo");
 }
 
 }  // namespace twindle
