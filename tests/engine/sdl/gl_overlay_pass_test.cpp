@@ -102,6 +102,53 @@ TEST_F(GlOverlayTest, EachLineAddsALineSkip) {
   EXPECT_GT(static_cast<float>(ink.max.y - ink.min.y), two.y * 0.8f);
 }
 
+// Each glyph takes the colour of the span its character's bytes fall in; bytes before the first
+// span are the command's colour.
+TEST_F(GlOverlayTest, SpansColourTheirGlyphs) {
+  engine::TextCommand text{"IIII IIII IIII", {0.0f, 0.0f}, {0.0f, 0.0f}, 60.0f, kWhite};
+  text.spans = {{5, {1.0f, 0.0f, 0.0f, 1.0f}}, {10, {0.0f, 0.0f, 1.0f, 1.0f}}};
+  const float width = Measure("IIII IIII IIII", 60.0f).x;
+  AddOverlay({text});
+  const engine::Image image = Render();
+  int white = 0;
+  int red = 0;
+  int blue = 0;
+  int misplaced = 0;
+  for (int row = 0; row < image.height; ++row) {
+    for (int x = 0; x < image.width; ++x) {
+      const glm::u8vec4 pixel = image.At(x, row);
+      if (pixel.r < 200 && pixel.g < 200 && pixel.b < 200) continue;
+      const float share = static_cast<float>(x) / width;
+      const bool isWhite = pixel.r >= 200 && pixel.g >= 200 && pixel.b >= 200;
+      const bool isRed = pixel.r >= 200 && pixel.g < 60 && pixel.b < 60;
+      const bool isBlue = pixel.b >= 200 && pixel.r < 60 && pixel.g < 60;
+      if (isWhite && share < 0.33f) ++white;
+      if (isRed && share > 0.33f && share < 0.67f) ++red;
+      if (isBlue && share > 0.67f) ++blue;
+      if ((isWhite && share > 0.36f) || (isRed && (share < 0.3f || share > 0.7f)) ||
+          (isBlue && share < 0.64f))
+        ++misplaced;
+    }
+  }
+  EXPECT_GT(white, 50);
+  EXPECT_GT(red, 50);
+  EXPECT_GT(blue, 50);
+  EXPECT_EQ(misplaced, 0);
+}
+
+TEST_F(GlOverlayTest, ABoldSpanThickensItsGlyphsWithoutWideningTheLine) {
+  engine::TextCommand regular{"IIII", {0.0f, 0.0f}, {0.0f, 0.0f}, 40.0f, kWhite};
+  engine::TextCommand bold = regular;
+  bold.spans = {{0, kWhite, true}};
+  EXPECT_EQ(device.MeasureText(bold), device.MeasureText(regular));
+  auto& overlay = AddOverlay({regular});
+  const InkBounds thin = FindInk(Render());
+  overlay.commands = {bold};
+  const InkBounds thick = FindInk(Render());
+  EXPECT_GT(thick.count, thin.count * 11 / 10);
+  EXPECT_EQ(thick.min, thin.min);
+}
+
 struct AlignCase {
   std::string name;
   float pivotX;
