@@ -134,13 +134,7 @@ TEST_F(UiBuilderTest, ATransparentBackIsClearAndStillCatchesClicks) {
 // Listeners see the steps in this order, and with the fader that finishes at once the window is
 // open when the builder returns and gone when Close returns.
 TEST_F(UiBuilderTest, SignalsAndEventsComeInTheStepsOrder) {
-  auto note = [this](const char* line) {
-    return [this, line](const engine::Ref<corvane::Window>&) { journal->push_back(line); };
-  };
-  injection.GetInstance<corvane::WindowOpening>()->AddListener(note("WindowOpening"));
-  injection.GetInstance<corvane::WindowOpened>()->AddListener(note("WindowOpened"));
-  injection.GetInstance<corvane::WindowClosing>()->AddListener(note("WindowClosing"));
-  injection.GetInstance<corvane::WindowClosed>()->AddListener(note("WindowClosed"));
+  JournalWindowSignals();
   std::string seenWindow;
   injection.GetInstance<corvane::WindowOpened>()->AddListener(
       [&seenWindow](const engine::Ref<corvane::Window>& window) {

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_components.h"
 #include "ui/ui_installer.h"
 #include "ui/ui_module_components.h"
+#include "ui/window_signals.h"
 
 namespace support {
 
@@ -145,6 +146,16 @@ void UiStage::Tap(glm::vec2 point) {
   canvas.Layout(kScreen);
   canvas.PointerDown(point);
   canvas.PointerUp(point);
+}
+
+void UiStage::JournalWindowSignals() {
+  auto note = [this](const char* line) {
+    return [this, line](const engine::Ref<corvane::Window>&) { journal->push_back(line); };
+  };
+  injection.GetInstance<corvane::WindowOpening>()->AddListener(note("WindowOpening"));
+  injection.GetInstance<corvane::WindowOpened>()->AddListener(note("WindowOpened"));
+  injection.GetInstance<corvane::WindowClosing>()->AddListener(note("WindowClosing"));
+  injection.GetInstance<corvane::WindowClosed>()->AddListener(note("WindowClosed"));
 }
 
 }  // namespace support

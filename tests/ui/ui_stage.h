@@ -145,6 +145,8 @@ class UiStage : public testing::Test {
 
   // Presses and lets go at a screen pixel, through the canvas's hit-testing.
   void Tap(glm::vec2 point);
+  // Notes each of the four window signals in the journal by its name.
+  void JournalWindowSignals();
 
   LogCapture log;
   HeadlessEngine headless;

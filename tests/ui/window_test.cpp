@@ -20,15 +20,7 @@ using State = corvane::Window::State;
 // A window on a fader that holds each fade, with every window signal noted in the journal.
 class WindowTest : public support::UiStage {
  protected:
-  WindowTest() {
-    auto note = [this](const char* line) {
-      return [this, line](const engine::Ref<corvane::Window>&) { journal->push_back(line); };
-    };
-    injection.GetInstance<corvane::WindowOpening>()->AddListener(note("WindowOpening"));
-    injection.GetInstance<corvane::WindowOpened>()->AddListener(note("WindowOpened"));
-    injection.GetInstance<corvane::WindowClosing>()->AddListener(note("WindowClosing"));
-    injection.GetInstance<corvane::WindowClosed>()->AddListener(note("WindowClosed"));
-  }
+  WindowTest() { JournalWindowSignals(); }
 
   [[nodiscard]] long Count(std::string_view line) const {
     return std::count(journal->begin(), journal->end(), line);

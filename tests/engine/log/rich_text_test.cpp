@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,21 @@ TEST(RichTextColours, EveryNameHasItsColour) {
 }
 
 // Removes "\x1b[...m" sequences; the inputs below never contain an escape of their own.
+// Up to `maxLength` draws, each a letter of `alphabet` or, one time in four, a whole piece of tag.
+std::string RandomRichText(std::mt19937& random, std::string_view alphabet,
+                           std::span<const std::string_view> pieces, int maxLength) {
+  std::string text;
+  const int length = static_cast<int>(random() % static_cast<unsigned>(maxLength));
+  for (int index = 0; index < length; ++index) {
+    if (random() % 4 == 0) {
+      text += pieces[random() % pieces.size()];
+    } else {
+      text += alphabet[random() % alphabet.size()];
+    }
+  }
+  return text;
+}
+
 std::string WithoutAnsi(std::string_view text) {
   std::string plain;
   for (std::size_t index = 0; index < text.size(); ++index) {
@@ -136,15 +152,7 @@ TEST(RichTextRandomInput, ConversionAndStrippingAgree) {
                                      "</i>",    "<size=",   "red>", "#ff0000", "</size>"};
   std::mt19937 random(12345);
   for (int round = 0; round < 2000; ++round) {
-    std::string text;
-    const int length = static_cast<int>(random() % 64);
-    for (int index = 0; index < length; ++index) {
-      if (random() % 4 == 0) {
-        text += pieces[random() % std::size(pieces)];
-      } else {
-        text += kAlphabet[random() % kAlphabet.size()];
-      }
-    }
+    const std::string text = RandomRichText(random, kAlphabet, pieces, 64);
     SCOPED_TRACE(testing::PrintToString(text));
     const std::string stripped = engine::StripRichText(text);
     EXPECT_EQ(WithoutAnsi(engine::RichTextToAnsi(text)), stripped);
@@ -212,15 +220,7 @@ TEST(RichTextRandomInput, SplittingAndStrippingAgree) {
   const std::string_view pieces[] = {"<color=", "</color>", "<b>", "</b>", "red>", "#ff0000>"};
   std::mt19937 random(54321);
   for (int round = 0; round < 2000; ++round) {
-    std::string text;
-    const int length = static_cast<int>(random() % 48);
-    for (int index = 0; index < length; ++index) {
-      if (random() % 4 == 0) {
-        text += pieces[random() % std::size(pieces)];
-      } else {
-        text += kAlphabet[random() % kAlphabet.size()];
-      }
-    }
+    const std::string text = RandomRichText(random, kAlphabet, pieces, 48);
     SCOPED_TRACE(testing::PrintToString(text));
     std::string joined;
     for (const engine::RichTextRun& run : engine::SplitRichText(text)) {
