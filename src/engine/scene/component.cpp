@@ -39,6 +39,14 @@ Component::~Component() {
 
 void Component::Visit(FieldVisitor& /*visitor*/) {}
 
+std::size_t Component::SiblingCount() const {
+  return object->Components().size();
+}
+
+Component* Component::SiblingAt(std::size_t index) const {
+  return object->Components()[index].get();
+}
+
 World& Component::GetWorld() const {
   World* world = object == nullptr ? nullptr : object->GetWorld();
   if (world == nullptr) {

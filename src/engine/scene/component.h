@@ -50,8 +50,15 @@ class Component {
   [[nodiscard]] const ComponentType& Type() const { return *type; }
   [[nodiscard]] Handle GetHandle() const { return handle; }
 
+  // Defined here rather than beside Object's, so that no file can call it without its body.
   template <typename T>
-  [[nodiscard]] T* GetComponent() const;
+  [[nodiscard]] T* GetComponent() const {
+    const std::size_t count = SiblingCount();
+    for (std::size_t index = 0; index < count; ++index) {
+      if (auto* found = dynamic_cast<T*>(SiblingAt(index))) return found;
+    }
+    return nullptr;
+  }
 
  protected:
   virtual void Awake() {}
@@ -66,6 +73,10 @@ class Component {
  private:
   friend class Object;
   friend class World;
+
+  // The object's components, this one included.
+  [[nodiscard]] std::size_t SiblingCount() const;
+  [[nodiscard]] Component* SiblingAt(std::size_t index) const;
 
   static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 

@@ -144,9 +144,4 @@ class Object {
   Handle handle;
 };
 
-template <typename T>
-T* Component::GetComponent() const {
-  return object->GetComponent<T>();
-}
-
 }  // namespace engine
