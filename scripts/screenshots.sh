@@ -14,7 +14,7 @@ trap 'rm -rf "$data"' EXIT
 shots=(
   "splash|--frames 4"
   "motion-demo|--demo motion --frames 165"
-  "ui|--demo ui --frames 4"
+  "ui|--demo ui --frames 60"
 )
 
 for shot in "${shots[@]}"; do

@@ -6,6 +6,7 @@
 #include "app/demo/figure_show.h"
 #include "app/demo/motion_demo.h"
 #include "app/demo/ui_demo.h"
+#include "app/demo/ui_demo_window.h"
 #include "engine/scene/component_registry.h"
 
 namespace twindle {
@@ -38,6 +39,7 @@ void RegisterDemoComponents() {
   engine::ComponentRegistry::Shared().Register<AreaShow>("AreaShow");
   engine::ComponentRegistry::Shared().Register<FigureShow>("FigureShow");
   engine::ComponentRegistry::Shared().Register<UiDemo>("UiDemo");
+  engine::ComponentRegistry::Shared().Register<UiDemoWindow>("UiDemoWindow");
 }
 
 }  // namespace twindle
