@@ -343,6 +343,8 @@ TEST(TwindleExecutableTest, TheInterfaceDemoRunsHeadless) {
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("Interface demo:"), std::string::npos) << log;
+  EXPECT_NE(log.find("UI demo: opening with DefaultFader"), std::string::npos) << log;
+  EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 }
 
 TEST(TwindleExecutableTest, TheGameEndsOnTheSameStateHashEveryRun) {

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "app/demo/demo_environment.h"
 #include "app/demo/demo_wallet.h"
