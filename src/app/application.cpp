@@ -44,6 +44,7 @@
 #include "flow/flow_components.h"
 #include "game/game_components.h"
 #include "input/input_components.h"
+#include "levels/level_services.h"
 #include "saves/saves_components.h"
 #include "ui/ui_module_components.h"
 #include "util/async_tools.h"
@@ -251,6 +252,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   corvane::RegisterSavesComponents();
   corvane::RegisterWalletComponents();
   RegisterInputComponents();
+  RegisterLevelComponents();
   if (demo != nullptr) {
     RegisterDemoComponents();
     engine::log::Info("Playing the demo <color=green>{}</color> instead of the game", demo->name);

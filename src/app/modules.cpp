@@ -10,6 +10,9 @@
 #include "flow/game_flow_installer.h"
 #include "game/twindle_installer.h"
 #include "input/input_installer.h"
+#include "levels/level_based_configs.h"
+#include "levels/level_save.h"
+#include "levels/user_save.h"
 #include "saves/save_soak.h"
 #include "saves/saves_installer.h"
 #include "ui/ui_installer.h"
@@ -27,6 +30,8 @@ corvane::ModuleInstallerList CreateModuleInstallers(std::optional<std::int64_t> 
   // Every save component type of the game; owners' modules add theirs here.
   auto saveComponents = std::make_shared<corvane::SaveComponentTypes>();
   saveComponents->Add<corvane::WalletSaveData>();
+  saveComponents->Add<LevelSave>();
+  saveComponents->Add<UserSave>();
   if (saveSoak) saveComponents->Add<corvane::SaveSoakSave>();
   // Every configuration source; the highest priority is the main one, the lowest the backup.
   corvane::ConfigServiceProviders configSources{
@@ -37,6 +42,7 @@ corvane::ModuleInstallerList CreateModuleInstallers(std::optional<std::int64_t> 
   // Every configuration class of the game; owners' modules add theirs here.
   auto configurables = std::make_shared<corvane::ConfigurableTypes>();
   configurables->Add<corvane::WalletConfig>();
+  configurables->Add<LevelBasedConfigs>();
   corvane::ModuleInstallerList installers;
   installers.push_back(std::make_unique<corvane::CoreInstaller>());  // 1
   installers.push_back(std::make_unique<corvane::ConfigsModuleInstaller>(std::move(configSources),

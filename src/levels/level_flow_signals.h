@@ -1,6 +1,7 @@
 #pragma once
 
 #include "di/signal.h"
+#include "levels/level.h"
 
 namespace twindle {
 
@@ -15,5 +16,9 @@ class LevelFailing final : public corvane::Signal<> {};
 class LevelFailed final : public corvane::Signal<> {};
 class LevelEnded final : public corvane::Signal<> {};
 class LevelRestarting final : public corvane::Signal<> {};
+
+// The level to place under the home screen or before a start, and the same level once placed.
+class PrepareLevel final : public corvane::Signal<Level> {};
+class LevelReadyToStart final : public corvane::Signal<Level> {};
 
 }  // namespace twindle

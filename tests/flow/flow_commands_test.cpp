@@ -21,6 +21,7 @@
 #include "flow/splash.h"
 #include "flow/switch_scene_command.h"
 #include "flow/wait_frame_command.h"
+#include "levels/level_services.h"
 #include "support/headless_engine.h"
 #include "support/log_capture.h"
 #include "ui/ui_module_components.h"
@@ -95,9 +96,10 @@ class SceneCommandsTest : public FlowCommandsTest {
   SceneCommandsTest() {
     engine::RegisterEngineComponents();
     twindle::RegisterFlowComponents();
-    // The game scene holds the interface root.
+    // The game scene holds the interface root and the level parent.
     engine::ui::RegisterUiComponents();
     corvane::RegisterUiModuleComponents();
+    twindle::RegisterLevelComponents();
     injection.Bind<engine::SceneManager>().ToValue(scenes);
     // As the application root is: the switch unloads every other scene.
     world.KeepAcrossScenes(runner.GetObject());

@@ -16,6 +16,7 @@
 #include "flow/flow_components.h"
 #include "flow/flow_signals.h"
 #include "flow/game_flow_installer.h"
+#include "levels/level_services.h"
 #include "saves/saves_installer.h"
 #include "support/app/app_harness.h"
 #include "support/app/test_installer.h"
@@ -38,9 +39,10 @@ class StartUpTest : public testing::Test {
  protected:
   StartUpTest() {
     twindle::RegisterFlowComponents();
-    // The game scene holds the interface root.
+    // The game scene holds the interface root and the level parent.
     engine::ui::RegisterUiComponents();
     corvane::RegisterUiModuleComponents();
+    twindle::RegisterLevelComponents();
   }
 
   void Open(std::string_view firstScene) {

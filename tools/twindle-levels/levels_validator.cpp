@@ -26,6 +26,8 @@
 #include "game/gathered_figure.h"
 #include "game/level_content_check.h"
 #include "game/twindle_level.h"
+#include "levels/level_config.h"
+#include "levels/template_levels_validator.h"
 
 namespace twindle {
 
@@ -134,37 +136,26 @@ class Validator {
     }
   }
 
-  // The matching report of configs to areas, and its errors as problems.
+  // The game's matching report of configs to areas, and its errors as problems.
   void Match() {
-    std::string& report = result.report;
-    report = "<color=yellow>Level configs to areas prefabs matching verification:</color>\n";
-    report += fmt::format("Amount of area prefabs loaded: {};\n", areas.size());
-    report += fmt::format("Amount of levels loaded: {}\n", configs.size());
-    std::vector<bool> used(areas.size(), false);
+    std::vector<LevelConfig> levelConfigs;
     for (const Config& config : configs) {
-      bool matched = false;
-      for (std::size_t index = 0; index < areas.size(); ++index) {
-        if (areas[index].areaId != config.areaId) continue;
-        used[index] = true;
-        if (matched) {
-          report += " <color=red>Error</color> Level config with id: <color=red>" + config.levelId +
-                    "</color> has multiple areas id matching!\n";
-          Problem(fmt::format("level {}: more than one area has the id {}", config.levelId,
-                              config.areaId));
-        }
-        matched = true;
-      }
-      if (!matched) {
-        report += " <color=red>Error</color> Level config with id: <color=red>" + config.levelId +
-                  "</color> hasn't matching areas prefab with id <color=red>" + config.areaId +
-                  "</color>!\n";
-        Problem(fmt::format("level {}: no area has the id {}", config.levelId, config.areaId));
-      }
+      LevelConfig levelConfig;
+      levelConfig.LevelId = config.levelId;
+      levelConfig.AreaId = config.areaId;
+      levelConfigs.push_back(std::move(levelConfig));
     }
-    for (std::size_t index = 0; index < areas.size(); ++index) {
-      if (!used[index])
-        report += " <color=yellow>Warning</color> Area prefab with id <color=yellow>" +
-                  areas[index].areaId + "</color> wasn't used in current levels list.\n";
+    std::vector<std::string> areaIds;
+    for (const Area& area : areas)
+      areaIds.push_back(area.areaId);
+    result.report = LevelsMatchingReport(levelConfigs, areaIds);
+    for (const Config& config : configs) {
+      const auto matches = std::count(areaIds.begin(), areaIds.end(), config.areaId);
+      if (matches > 1)
+        Problem(fmt::format("level {}: more than one area has the id {}", config.levelId,
+                            config.areaId));
+      if (matches == 0)
+        Problem(fmt::format("level {}: no area has the id {}", config.levelId, config.areaId));
     }
   }
 

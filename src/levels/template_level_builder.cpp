@@ -1,0 +1,42 @@
+#include "levels/template_level_builder.h"
+
+#include <stdexcept>
+
+#include "engine/assets/resources.h"
+#include "engine/scene/template.h"
+#include "flow/template_area.h"
+
+namespace twindle {
+
+namespace {
+
+constexpr std::string_view kAreasFolder = "Levels/Generated/";
+
+}  // namespace
+
+void TemplateLevelBuilder::Inject(corvane::Injector& injector) {
+  configs = injector.Get<LevelBasedConfigs>();
+  levelConfigProvider = injector.Get<ILevelConfigProvider>();
+  resources = injector.Get<engine::Resources>();
+  random = injector.Get<engine::RandomStreams>()->Stream("levels");
+}
+
+Level TemplateLevelBuilder::BuildLevel(int levelNumber) {
+  const LevelOrder order = configs->LevelsOrder.Get().GetLevelOrder(levelNumber, *random);
+  std::shared_ptr<LevelConfig> config = levelConfigProvider->GetConfigFor(order.LevelId);
+  std::shared_ptr<const engine::Template> area = AreaFor(config->AreaId);
+  config->IsTutorial = order.IsTutorial;
+  return Level{.LevelNumber = levelNumber, .Config = std::move(config), .Area = std::move(area)};
+}
+
+std::shared_ptr<const engine::Template> TemplateLevelBuilder::AreaFor(const std::string& areaId) {
+  if (const auto cached = cache.find(areaId); cached != cache.end()) return cached->second;
+  std::shared_ptr<const engine::Template> area;
+  area = resources->Load<engine::Template>(std::string(kAreasFolder) + areaId);
+  if (area == nullptr || area->RootComponent<TemplateArea>() == nullptr)
+    throw std::invalid_argument("Area with id " + areaId + " wasn't found");
+  cache.emplace(areaId, area);
+  return area;
+}
+
+}  // namespace twindle
