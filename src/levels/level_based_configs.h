@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "configs/config_post_processor.h"
 #include "configs/config_property.h"
 #include "levels/level_config.h"
 #include "levels/level_settings.h"
@@ -13,7 +14,7 @@
 namespace twindle {
 
 // The level module's configuration, filled by the configs module at start.
-class LevelBasedConfigs {
+class LevelBasedConfigs final : public corvane::IPostProcessable {
  public:
   corvane::ConfigJsonProperty<StraightLevelsOrder> LevelsOrder{"LevelsOrder",
                                                                {.Key = "levels_order"}};
@@ -29,6 +30,8 @@ class LevelBasedConfigs {
   std::vector<corvane::IConfigProperty*> ConfigProperties() {
     return {&LevelsOrder, &LevelSettings, &LevelConfigs, &Names};
   }
+  // Logs, as errors, what in the level order cannot be played as configured.
+  void PostProcess() override;
 };
 
 }  // namespace twindle

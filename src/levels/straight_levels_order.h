@@ -31,9 +31,13 @@ class StraightLevelsOrder {
     engine::VisitField(visitor, "MainLevelsOrder", MainLevelsOrder);
   }
 
-  // Level numbers start at 1. A number once answered keeps its answer for the run, so a random
-  // pick is drawn from `random` once per number.
+  // Level numbers start at 1; an order with no ids at all throws std::out_of_range. A number once
+  // answered keeps its answer for the run, so a random pick is drawn from `random` once per number.
   [[nodiscard]] LevelOrder GetLevelOrder(int levelNumber, engine::RandomStream& random) const;
+
+  // What in the order cannot be played as configured, one line each; empty when all is well.
+  // Such an order still answers: past the main list it plays the last valid entry.
+  [[nodiscard]] std::vector<std::string> Problems() const;
 
   bool CyclingEnabled = false;
   int CyclingStartNumber = 1;
@@ -45,6 +49,7 @@ class StraightLevelsOrder {
  private:
   [[nodiscard]] LevelOrder Compute(int levelNumber, engine::RandomStream& random) const;
   [[nodiscard]] std::string AfterMainList(int index, engine::RandomStream& random) const;
+  [[nodiscard]] bool StartsInMainList(int startNumber) const;
 
   // Filled as numbers are asked for; the configuration object is shared and read as const.
   mutable std::map<int, LevelOrder> cache;

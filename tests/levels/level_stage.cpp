@@ -49,6 +49,7 @@ void LevelStage::Configure(std::string_view levelsOrder, std::string_view levelC
   configs->LevelConfigs.AssignFromText(levelConfigs);
   configs->Names.AssignFromText(names);
   configs->LevelSettings.AssignFromText(levelSettings);
+  configs->PostProcess();
 }
 
 }  // namespace levels_test

@@ -44,6 +44,7 @@ TEST_P(StraightLevelsOrderTable, PlaysTheTutorialThenTheMainListThenItsRepetitio
   order.CyclingEnabled = GetParam().cycling;
   order.CyclingStartNumber = GetParam().cyclingStart;
   EXPECT_EQ(Played(order, 12), GetParam().expected);
+  EXPECT_TRUE(order.Problems().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,6 +108,123 @@ TEST(StraightLevelsOrderTest, TheSameSeedPicksTheSameLevels) {
     return ids;
   };
   EXPECT_EQ(picks(), picks());
+}
+
+// An order that cannot be played as configured is reported, and past the main list plays the
+// last entry that exists instead of dividing by zero or reading outside the list.
+struct BrokenCase {
+  const char* name;
+  std::vector<std::string> tutorial;
+  std::vector<std::string> main;
+  bool cycling;
+  int cyclingStart;
+  bool random;
+  int randomStart;
+  std::vector<std::string> expected;
+  std::string problem;
+};
+
+class BrokenOrderTable : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenOrderTable, IsReportedAndFallsBackToTheLastValidEntry) {
+  const BrokenCase& broken = GetParam();
+  StraightLevelsOrder order = Order(broken.tutorial, broken.main);
+  order.CyclingEnabled = broken.cycling;
+  order.CyclingStartNumber = broken.cyclingStart;
+  order.RandomEnabled = broken.random;
+  order.RandomStartNumber = broken.randomStart;
+  EXPECT_EQ(order.Problems(), std::vector<std::string>{broken.problem});
+  EXPECT_EQ(Played(order, static_cast<int>(broken.expected.size())), broken.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, BrokenOrderTable,
+    testing::Values(
+        BrokenCase{"EmptyMainList",
+                   {"t1", "t2"},
+                   {},
+                   true,
+                   1,
+                   false,
+                   1,
+                   {"t1", "t2", "t2", "t2"},
+                   "Levels order: MainLevelsOrder is empty (2 tutorial ids); the levels after the "
+                   "tutorial play its last id"},
+        BrokenCase{"CyclingStartZero",
+                   {"t1"},
+                   {"m1", "m2", "m3"},
+                   true,
+                   0,
+                   false,
+                   1,
+                   {"t1", "m1", "m2", "m3", "m3", "m3"},
+                   "Levels order: CyclingStartNumber 0 is outside 1…3; the levels after the main "
+                   "list play its last id"},
+        BrokenCase{"CyclingStartPastTheList",
+                   {"t1"},
+                   {"m1", "m2", "m3"},
+                   true,
+                   4,
+                   false,
+                   1,
+                   {"t1", "m1", "m2", "m3", "m3", "m3"},
+                   "Levels order: CyclingStartNumber 4 is outside 1…3; the levels after the main "
+                   "list play its last id"},
+        BrokenCase{"CyclingStartNegative",
+                   {},
+                   {"m1", "m2"},
+                   true,
+                   -3,
+                   false,
+                   1,
+                   {"m1", "m2", "m2", "m2"},
+                   "Levels order: CyclingStartNumber -3 is outside 1…2; the levels after the main "
+                   "list play its last id"},
+        BrokenCase{"RandomStartPastTheList",
+                   {"t1"},
+                   {"m1", "m2", "m3"},
+                   true,
+                   1,
+                   true,
+                   4,
+                   {"t1", "m1", "m2", "m3", "m3", "m3"},
+                   "Levels order: RandomStartNumber 4 is outside 1…3; the levels after the main "
+                   "list play its last id"},
+        BrokenCase{"RandomStartZero",
+                   {"t1"},
+                   {"m1", "m2", "m3"},
+                   true,
+                   1,
+                   true,
+                   0,
+                   {"t1", "m1", "m2", "m3", "m3", "m3"},
+                   "Levels order: RandomStartNumber 0 is outside 1…3; the levels after the main "
+                   "list play its last id"}),
+    support::CaseName());
+
+TEST(StraightLevelsOrderTest, StartNumbersOfModesThatAreOffAreNotChecked) {
+  StraightLevelsOrder order = Order({}, {"m1", "m2"});
+  order.CyclingStartNumber = 0;
+  order.RandomStartNumber = 9;
+  EXPECT_TRUE(order.Problems().empty());
+  order.CyclingEnabled = true;
+  order.CyclingStartNumber = 1;
+  EXPECT_TRUE(order.Problems().empty());
+}
+
+TEST(StraightLevelsOrderTest, AnOrderWithNoIdsAtAllIsAClearError) {
+  const StraightLevelsOrder order;
+  engine::RandomStream random(1);
+  EXPECT_THROW(
+      {
+        try {
+          (void)order.GetLevelOrder(1, random);
+        } catch (const std::out_of_range& error) {
+          EXPECT_STREQ(error.what(), "Levels order has no level ids");
+          throw;
+        }
+      },
+      std::out_of_range);
 }
 
 }  // namespace
