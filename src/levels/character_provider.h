@@ -27,13 +27,15 @@ class CharacterProvider final : public ICharacterProvider {
  public:
   // The key-value entry counting the bot names handed out so far.
   static constexpr std::string_view kNameCounterKey = "name";
+  // For bots when the configured list is empty.
+  static constexpr std::string_view kDefaultBotName = "Bot";
 
   void Inject(corvane::Injector& injector);
   [[nodiscard]] twindle::Player CreatePlayer() override;
   [[nodiscard]] Character CreateBot(int id) override;
 
  private:
-  // The counter's value, advanced in the store.
+  // The counter's value, advanced in the store; one outside 0…2^31-1 counts as 0.
   [[nodiscard]] int TakeNameTurn();
 
   std::shared_ptr<LevelBasedConfigs> config;

@@ -84,6 +84,32 @@ TEST_F(CharactersTest, TheTurnGoesOnAcrossRuns) {
   EXPECT_EQ(provider->CreateBot(1).Name, "Mila");
 }
 
+TEST_F(CharactersTest, ACounterOutsideItsRangeStartsAgainAtTheFirstName) {
+  struct Case {
+    std::int64_t stored;
+    std::string name;
+    std::int64_t next;
+  };
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+  for (const Case& counter :
+       {Case{-1, "Mila", 1}, Case{std::numeric_limits<std::int64_t>::min(), "Mila", 1},
+        Case{kLargest + 1, "Mila", 1}, Case{kLargest, "Oskar", 0}, Case{4, "Oskar", 5}}) {
+    store.SetInt("name", counter.stored);
+    EXPECT_EQ(Get<twindle::ICharacterProvider>()->CreateBot(0).Name, counter.name)
+        << counter.stored;
+    EXPECT_EQ(store.GetInt("name"), counter.next) << counter.stored;
+  }
+}
+
+TEST_F(CharactersTest, AnEmptyNameListIsAnErrorAndBotsGetTheDefaultName) {
+  configs->Names.AssignFromText("[]");
+  EXPECT_EQ(Prepare(3), (std::vector<std::string>{"YOU", "Bot", "Bot"}));
+  EXPECT_EQ(
+      log.Texts(engine::LogLevel::Error),
+      (std::vector<std::string>{"Characters: the \"names\" list is empty; bot 0 is named Bot",
+                                "Characters: the \"names\" list is empty; bot 1 is named Bot"}));
+}
+
 TEST_F(CharactersTest, ThePlayerCarriesTheUserName) {
   ASSERT_TRUE(Get<twindle::IUserDataProvider>()->TrySetName("Ada"));
   EXPECT_EQ(Prepare(2).front(), "Ada");
