@@ -1,6 +1,15 @@
 #include "levels/level_provider.h"
 
+#include <stdexcept>
+
+#include "engine/log/log.h"
+
 namespace twindle {
+
+const Level& LevelProvider::CurrentLevel() const {
+  if (!currentLevel) throw std::logic_error("There is no current level");
+  return *currentLevel;
+}
 
 void LevelProvider::MoveToNext() {
   MoveTo(currentLevelNumber + 1);
@@ -25,6 +34,11 @@ LevelSave LevelProvider::Serialize() {
 
 void LevelProvider::Deserialize(const LevelSave& save, corvane::DateTime /*lastSaveTime*/) {
   currentLevelNumber = save.Level;
+  if (currentLevelNumber < 1) {
+    engine::log::Warning("LevelSave: the saved level {} is below 1; level 1 is loaded", save.Level);
+    currentLevelNumber = 1;
+  }
+  currentLevel.reset();
   currentLevel = levelBuilder->BuildLevel(currentLevelNumber);
 }
 

@@ -9,6 +9,10 @@
 namespace twindle {
 
 LevelOrder StraightLevelsOrder::GetLevelOrder(int levelNumber, engine::RandomStream& random) const {
+  if (levelNumber < 1) {
+    throw std::invalid_argument(
+        fmt::format("Level number must be at least 1, got {}", levelNumber));
+  }
   if (const auto cached = cache.find(levelNumber); cached != cache.end()) return cached->second;
   LevelOrder order = Compute(levelNumber, random);
   cache.emplace(levelNumber, order);

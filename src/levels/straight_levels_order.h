@@ -31,8 +31,9 @@ class StraightLevelsOrder {
     engine::VisitField(visitor, "MainLevelsOrder", MainLevelsOrder);
   }
 
-  // Level numbers start at 1; an order with no ids at all throws std::out_of_range. A number once
-  // answered keeps its answer for the run, so a random pick is drawn from `random` once per number.
+  // Level numbers start at 1; a smaller one throws std::invalid_argument, and an order with no
+  // ids at all std::out_of_range. A number once answered keeps its answer for the run, so a
+  // random pick is drawn from `random` once per number.
   [[nodiscard]] LevelOrder GetLevelOrder(int levelNumber, engine::RandomStream& random) const;
 
   // What in the order cannot be played as configured, one line each; empty when all is well.

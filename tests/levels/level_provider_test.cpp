@@ -77,4 +77,32 @@ TEST_F(LevelProviderTest, GettingALevelByNumberLeavesTheCurrentOne) {
   EXPECT_EQ(saveRequests, 0);
 }
 
+TEST_F(LevelProviderTest, ASavedNumberBelowOneLoadsAsLevelOne) {
+  for (const int saved : {0, -5}) {
+    const auto provider = std::make_shared<LevelProvider>();
+    injection.GetInjector().Inject(*provider);
+    provider->Deserialize(Saved(saved), {});
+    EXPECT_EQ(provider->CurrentLevelNumber(), 1) << saved;
+    EXPECT_EQ(provider->CurrentLevel().LevelNumber, 1) << saved;
+    EXPECT_EQ(provider->CurrentLevel().Config->LevelId, "t") << saved;
+    EXPECT_EQ(provider->Serialize().Level, 1) << saved;
+  }
+}
+
+TEST_F(LevelProviderTest, ASavedLevelThatFailsToBuildKeepsItsNumberWithoutACurrentLevel) {
+  const auto provider = Provider();
+  EXPECT_THROW(provider->Deserialize(Saved(3), {}), std::invalid_argument);
+  EXPECT_EQ(provider->CurrentLevelNumber(), 3);
+  EXPECT_FALSE(provider->HasCurrentLevel());
+  try {
+    (void)provider->CurrentLevel();
+    ADD_FAILURE();
+  } catch (const std::logic_error& error) {
+    EXPECT_STREQ(error.what(), "There is no current level");
+  }
+  provider->MoveToNext();
+  EXPECT_TRUE(provider->HasCurrentLevel());
+  EXPECT_EQ(provider->CurrentLevel().Config->LevelId, "b");
+}
+
 }  // namespace

@@ -186,4 +186,24 @@ TEST_F(LevelSaveTest, TheLevelNumberAndTheNameSurviveARestartThroughTheSave) {
   EXPECT_EQ(next.Get<twindle::IUserDataProvider>()->Name(), "Ada");
 }
 
+TEST_F(LevelSaveTest, ASavedLevelBelowOneLoadsAsLevelOne) {
+  std::optional<Json> saved;
+  {
+    LevelsApp first;
+    first.Start();
+    first.Get<twindle::ILevelProvider>()->MoveToNext();
+    first.FinishSave();
+    saved = first.SaveOnDisk();
+  }
+  ASSERT_TRUE(saved.has_value());
+  (*saved)["LevelSave"]["Level"] = 0;
+  LevelsApp next;
+  next.PlantSave(*saved);
+  next.Start();
+  const auto levels = next.Get<twindle::ILevelProvider>();
+  EXPECT_EQ(levels->CurrentLevelNumber(), 1);
+  EXPECT_EQ(levels->CurrentLevel().LevelNumber, 1);
+  EXPECT_EQ(levels->CurrentLevel().Config->LevelId, "tutorial_1");
+}
+
 }  // namespace

@@ -110,6 +110,20 @@ TEST(StraightLevelsOrderTest, TheSameSeedPicksTheSameLevels) {
   EXPECT_EQ(picks(), picks());
 }
 
+TEST(StraightLevelsOrderTest, ALevelNumberBelowOneIsRefused) {
+  const StraightLevelsOrder order = Order({"t1"}, {"m1"});
+  engine::RandomStream random(1);
+  for (const int number : {0, -1}) {
+    try {
+      (void)order.GetLevelOrder(number, random);
+      ADD_FAILURE() << number;
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "Level number must be at least 1, got " + std::to_string(number));
+    }
+  }
+}
+
 // An order that cannot be played as configured is reported, and past the main list plays the
 // last entry that exists instead of dividing by zero or reading outside the list.
 struct BrokenCase {
