@@ -19,6 +19,10 @@ class Resources;
 
 namespace twindle {
 
+// Whether an area id may reach a resource path: "Area_" and then letters, digits, "_" or "-".
+// Ids come from configuration that can be remote.
+[[nodiscard]] bool IsAreaId(std::string_view areaId);
+
 // Builds levels from the configured order, their configurations and the area templates under
 // "Levels/Generated/", each template loaded once for the run.
 class TemplateLevelBuilder final : public ILevelBuilder {

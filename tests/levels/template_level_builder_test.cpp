@@ -76,4 +76,46 @@ TEST_F(TemplateLevelBuilderTest, ATemplateWithoutAnAreaAtItsRootIsNotAnArea) {
   EXPECT_EQ(BuildFailure(*Get<ILevelBuilder>(), 1), "Area with id Area_1 wasn't found");
 }
 
+// Area ids can come from the remote configuration: only "Area_" and a plain suffix reaches
+// the resources, whatever lies at the path.
+TEST_F(TemplateLevelBuilderTest, OnlyPlainAreaIdsReachTheResourcePath) {
+  const auto plantAt = [this](std::string_view path) {
+    folder.Plant("Resources/" + std::string(path) + ".json",
+                 R"({"name": "x", "components": [{"type": "TemplateArea", "areaId": "x"}]})");
+  };
+  plantAt("Levels/Secret");
+  plantAt("Levels/Generated/Area_");
+  plantAt("Levels/Generated/Area_ok.txt");
+  plantAt("Levels/Generated/Area_x/Inner");
+  PlantArea("Area_ok");
+  const auto builder = Get<ILevelBuilder>();
+  int number = 0;
+  // Each id is its own level, so that nothing cached answers for another.
+  const auto build = [&](const std::string& areaId) {
+    const std::string levelId = "x" + std::to_string(++number);
+    Configure(R"({"MainLevelsOrder": [")" + levelId + R"("]})",
+              R"([{"LevelId": ")" + levelId + R"(", "AreaId": ")" + areaId + R"("}])");
+    return BuildFailure(*builder, 1);
+  };
+  for (const std::string id :
+       {"Area_ok.txt", "Area_x/Inner", "Area_/../../Secret", "../Secret", "Area_", "area_ok",
+        "Area_ok ", "Area_o k", "Area_ok/", "Level_ok", ""}) {
+    EXPECT_EQ(build(id), "Area with id " + id + " wasn't found") << id;
+  }
+  for (const std::string id : {"Area_ok", "Area_7", "Area_a-b_C9"}) {
+    PlantArea(id);
+    EXPECT_EQ(build(id), "built") << id;
+  }
+}
+
+TEST(AreaIdTest, IsAreaAndThenLettersDigitsUnderscoresOrDashes) {
+  EXPECT_TRUE(twindle::IsAreaId("Area_1"));
+  EXPECT_TRUE(twindle::IsAreaId("Area_x-Y_2"));
+  EXPECT_TRUE(twindle::IsAreaId("Area__"));
+  EXPECT_FALSE(twindle::IsAreaId("Area_"));
+  EXPECT_FALSE(twindle::IsAreaId("Area_1.json"));
+  EXPECT_FALSE(twindle::IsAreaId("Area_\xc3\xa9"));
+  EXPECT_FALSE(twindle::IsAreaId(std::string_view("Area_1\0", 7)));
+}
+
 }  // namespace
