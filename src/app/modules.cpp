@@ -15,6 +15,7 @@
 #include "levels/user_save.h"
 #include "saves/save_soak.h"
 #include "saves/saves_installer.h"
+#include "sound/sound_installer.h"
 #include "ui/ui_installer.h"
 #include "wallet/wallet_config.h"
 #include "wallet/wallet_installer.h"
@@ -49,6 +50,7 @@ corvane::ModuleInstallerList CreateModuleInstallers(std::optional<std::int64_t> 
                                                                          configurables));  // 2
   installers.push_back(std::make_unique<corvane::SavesInstaller>(saveComponents));         // 4
   installers.push_back(std::make_unique<GameFlowInstaller>());                             // 5
+  installers.push_back(std::make_unique<corvane::SoundInstaller>());                       // 6
   installers.push_back(std::make_unique<corvane::UiInstaller>());                          // 7
   installers.push_back(std::make_unique<corvane::WalletInstaller>());                      // 11
   installers.push_back(std::make_unique<InputInstaller>());                                // 12

@@ -92,9 +92,10 @@ TEST_P(TwindleStartTest, StartsTheGameThroughTheSplashAndTheLoader) {
        {fmt::format("starting: headless, {}{}", TWINDLE_BUILD_NAME, GetParam().modules),
         std::string("Scene <color=green>Splash</color> loaded"),
         std::string("Scene <color=green>Loader</color> loaded"),
-        std::string("<color=green>Active modules ordered by priority: Corvane.Core, "
-                    "Corvane.Configs, Corvane.Saves, Game.Flow, Corvane.Ui, Corvane.Wallet, "
-                    "Hollinworks.Input, Game.Twindle</color>"),
+        std::string(
+            "<color=green>Active modules ordered by priority: Corvane.Core, "
+            "Corvane.Configs, Corvane.Saves, Game.Flow, Corvane.Sound, Corvane.Ui, Corvane.Wallet, "
+            "Hollinworks.Input, Game.Twindle</color>"),
         std::string("RC: Using Firebase Remote Configs as main configs provider, Resources "
                     "Configs as backup."),
         std::string("Init config fetching command"),
