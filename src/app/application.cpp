@@ -45,6 +45,7 @@
 #include "game/game_components.h"
 #include "input/input_components.h"
 #include "levels/level_services.h"
+#include "levels/level_windows.h"
 #include "saves/saves_components.h"
 #include "ui/ui_module_components.h"
 #include "util/async_tools.h"
@@ -253,6 +254,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   corvane::RegisterWalletComponents();
   RegisterInputComponents();
   RegisterLevelComponents();
+  RegisterLevelWindows();
   if (demo != nullptr) {
     RegisterDemoComponents();
     engine::log::Info("Playing the demo <color=green>{}</color> instead of the game", demo->name);

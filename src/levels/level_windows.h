@@ -1,0 +1,8 @@
+#pragma once
+
+namespace twindle {
+
+// Registers the four level windows for templates.
+void RegisterLevelWindows();
+
+}  // namespace twindle
