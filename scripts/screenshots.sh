@@ -15,6 +15,8 @@ shots=(
   "splash|--frames 4"
   "motion-demo|--demo motion --frames 165"
   "ui|--demo ui --frames 60"
+  "home|--show-window HomeWindow --frames 40"
+  "level|--show-window GameWindow --frames 40"
 )
 
 for shot in "${shots[@]}"; do

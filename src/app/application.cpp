@@ -284,8 +284,10 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
     DemoEnvironment& environment = DemoEnvironment::Of(runtime.world);
     environment.random = runtime.random;
     environment.resources = &runtime.resources;
-    environment.areaId = options.showArea.value_or("");
+    // The window show draws its window over the first area.
+    environment.areaId = options.showArea.value_or(options.showWindow ? "Area_1" : "");
     environment.figureName = options.showFigure.value_or("");
+    environment.windowName = options.showWindow.value_or("");
   } else {
     ProvideAppSetup(runtime, dataFolder, options, startFailure);
   }

@@ -70,6 +70,7 @@ struct Flags {
   std::string demo;
   std::string showArea;
   std::string showFigure;
+  std::string showWindow;
   std::string configUrl;
   bool stateHash = false;
   std::string saveSoak;
@@ -134,6 +135,11 @@ void Describe(CLI::App& app, Flags& flags) {
                  "Show one figure (Cat) whole and cut in two, instead of the game")
       ->excludes("--demo", "--show-area")
       ->type_name("NAME");
+  app.add_option("--show-window", flags.showWindow,
+                 "Show one level window (HomeWindow, GameWindow, LevelCompletedWindow or "
+                 "LevelFailedWindow) over the first area, instead of the game")
+      ->excludes("--demo", "--show-area", "--show-figure")
+      ->type_name("NAME");
   app.add_option("--config-url", flags.configUrl,
                  "Fetch the remote configuration (one JSON object of strings) from URL, http or "
                  "https (default: $TWINDLE_REMOTE_CONFIG_URL, else the remote_config_url setting, "
@@ -171,6 +177,10 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
   if (app.count("--show-figure") > 0) {
     options.demo = "figure";
     options.showFigure = flags.showFigure;
+  }
+  if (app.count("--show-window") > 0) {
+    options.demo = "window";
+    options.showWindow = flags.showWindow;
   }
   if (app.count("--config-url") > 0) options.configUrl = flags.configUrl;
   options.stateHash = flags.stateHash;

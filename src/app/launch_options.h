@@ -35,6 +35,8 @@ struct LaunchOptions {
   std::optional<std::string> showArea;
   // The figure the "figure" demo shows ("Cat").
   std::optional<std::string> showFigure;
+  // The window the "window" demo shows ("HomeWindow").
+  std::optional<std::string> showWindow;
   // Print a hash of the end state, to compare runs.
   bool stateHash = false;
   // The modules to start: by default those of the compiled build, so that a debug build adds the

@@ -19,6 +19,8 @@ struct DemoEnvironment {
   engine::Resources* resources = nullptr;
   std::string areaId;
   std::string figureName;
+  // The window --show-window names ("HomeWindow").
+  std::string windowName;
 
   [[nodiscard]] static DemoEnvironment& Of(engine::World& world) {
     return world.Service<DemoEnvironment>();

@@ -7,6 +7,7 @@
 #include "app/demo/motion_demo.h"
 #include "app/demo/ui_demo.h"
 #include "app/demo/ui_demo_window.h"
+#include "app/demo/window_show.h"
 #include "engine/scene/component_registry.h"
 
 namespace twindle {
@@ -14,10 +15,11 @@ namespace twindle {
 namespace {
 
 constexpr std::array<Demo, 2> kDemos{{{"motion", "MotionDemo"}, {"ui", "UiDemo"}}};
-// Reached through --show-area and --show-figure, which name what to show too; not --demos of
-// their own.
+// Reached through --show-area, --show-figure and --show-window, which name what to show too; not
+// --demos of their own.
 constexpr Demo kAreaShow{"area", "AreaShow"};
 constexpr Demo kFigureShow{"figure", "FigureShow"};
+constexpr Demo kWindowShow{"window", "WindowShow"};
 
 }  // namespace
 
@@ -28,6 +30,7 @@ std::span<const Demo> Demos() {
 const Demo* FindDemo(std::string_view name) {
   if (name == kAreaShow.name) return &kAreaShow;
   if (name == kFigureShow.name) return &kFigureShow;
+  if (name == kWindowShow.name) return &kWindowShow;
   for (const Demo& demo : kDemos) {
     if (demo.name == name) return &demo;
   }
@@ -40,6 +43,7 @@ void RegisterDemoComponents() {
   engine::ComponentRegistry::Shared().Register<FigureShow>("FigureShow");
   engine::ComponentRegistry::Shared().Register<UiDemo>("UiDemo");
   engine::ComponentRegistry::Shared().Register<UiDemoWindow>("UiDemoWindow");
+  engine::ComponentRegistry::Shared().Register<WindowShow>("WindowShow");
 }
 
 }  // namespace twindle
