@@ -89,6 +89,14 @@ TEST(CommandLineTest, ShowingAFigurePlaysTheFigureDemoWithItsName) {
   EXPECT_FALSE(Parse({}).options->showFigure.has_value());
 }
 
+TEST(CommandLineTest, ShowingAWindowPlaysTheWindowDemoWithItsName) {
+  const auto result = Parse({"--show-window", "HomeWindow"});
+  ASSERT_TRUE(result.options.has_value());
+  EXPECT_EQ(result.options->demo, "window");
+  EXPECT_EQ(result.options->showWindow, "HomeWindow");
+  EXPECT_FALSE(Parse({}).options->showWindow.has_value());
+}
+
 TEST(CommandLineTest, DefaultsLeaveEverythingUnset) {
   const auto result = Parse({});
   ASSERT_TRUE(result.options.has_value());
@@ -234,13 +242,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     DemoFlags, CommandLineExitTest,
-    testing::Values(ExitCase{"UnknownDemo", {"--demo", "spin"}, 2},
-                    ExitCase{"DemoMissingName", {"--demo"}, 2},
-                    ExitCase{"ShowAreaAndDemo", {"--show-area", "Area_1", "--demo", "motion"}, 2},
-                    ExitCase{"ShowAreaMissingId", {"--show-area"}, 2},
-                    ExitCase{
-                        "ShowFigureAndArea", {"--show-figure", "Cat", "--show-area", "Area_1"}, 2},
-                    ExitCase{"ShowFigureMissingName", {"--show-figure"}, 2}),
+    testing::Values(
+        ExitCase{"UnknownDemo", {"--demo", "spin"}, 2}, ExitCase{"DemoMissingName", {"--demo"}, 2},
+        ExitCase{"ShowAreaAndDemo", {"--show-area", "Area_1", "--demo", "motion"}, 2},
+        ExitCase{"ShowAreaMissingId", {"--show-area"}, 2},
+        ExitCase{"ShowFigureAndArea", {"--show-figure", "Cat", "--show-area", "Area_1"}, 2},
+        ExitCase{"ShowFigureMissingName", {"--show-figure"}, 2},
+        ExitCase{"ShowWindowAndFigure", {"--show-window", "HomeWindow", "--show-figure", "Cat"}, 2},
+        ExitCase{"ShowWindowMissingName", {"--show-window"}, 2}),
     support::CaseName());
 
 }  // namespace

@@ -65,6 +65,21 @@ TEST(TwindleExecutableTest, ShowsAFigureWholeAndCut) {
   EXPECT_NE(log.find("Showing <color=green>Cat</color>"), std::string::npos) << log;
 }
 
+// Each level window opens on its own, for the screenshots.
+TEST(TwindleExecutableTest, ShowsEachLevelWindowOnItsOwn) {
+  for (const char* window :
+       {"HomeWindow", "GameWindow", "LevelCompletedWindow", "LevelFailedWindow"}) {
+    support::TempDataFolder data;
+    const auto result =
+        support::RunProcess({TWINDLE_EXECUTABLE, "--headless", "--frames", "3", "--show-window",
+                             window, "--data-dir", data.Path().string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = support::ReadTextFile(data.At("twindle.log"));
+    EXPECT_NE(log.find(fmt::format("Showing <color=green>{}</color>", window)), std::string::npos)
+        << log;
+  }
+}
+
 struct BuildCase {
   std::string name;
   std::vector<std::string> flags;

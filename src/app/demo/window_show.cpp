@@ -98,6 +98,7 @@ void WindowShow::Start() {
       injection.GetInjector().InjectObject(*injectable);
   });
   shown->open(*injection.GetInstance<corvane::UiBuilder>());
+  engine::log::Info("Showing <color=green>{}</color>", shown->name);
 }
 
 void WindowShow::OnDestroy() {
