@@ -14,6 +14,7 @@ namespace support {
 class FakeLevelProvider final : public twindle::ILevelProvider {
  public:
   [[nodiscard]] int CurrentLevelNumber() const override { return number; }
+  [[nodiscard]] bool HasCurrentLevel() const override { return true; }
   [[nodiscard]] const twindle::Level& CurrentLevel() const override { return level; }
   void MoveToNext() override { ++number; }
   void MoveTo(int levelNumber) override { number = levelNumber; }

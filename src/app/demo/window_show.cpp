@@ -31,6 +31,7 @@ namespace {
 class FirstLevelProvider final : public ILevelProvider {
  public:
   [[nodiscard]] int CurrentLevelNumber() const override { return level.LevelNumber; }
+  [[nodiscard]] bool HasCurrentLevel() const override { return true; }
   [[nodiscard]] const Level& CurrentLevel() const override { return level; }
   void MoveToNext() override {}
   void MoveTo(int /*levelNumber*/) override {}
