@@ -27,6 +27,7 @@ void GameStatusProvider::Inject(corvane::Injector& injector) {
 
 void GameStatusProvider::UpdateStatusTo(GameStatus newStatus) {
   status = newStatus;
+  if (newStatus.State == GameState::LevelStarted) levelEnding = false;
   engine::log::Info("Game Status changed to <color=blue>{}</color>", GameStateName(status.State));
   statusChanged->Dispatch(newStatus);
   // A copy: an action may register another.
@@ -39,6 +40,12 @@ void GameStatusProvider::UpdateStatusTo(GameStatus newStatus) {
 void GameStatusProvider::RegisterListener(std::shared_ptr<GameStateChangedAction> action) {
   binder->GetInjector().InjectObject(*action);
   listeners.push_back(std::move(action));
+}
+
+bool GameStatusProvider::TryBeginLevelEnd() {
+  if (status.IsFinalState() || levelEnding) return false;
+  levelEnding = true;
+  return true;
 }
 
 }  // namespace twindle

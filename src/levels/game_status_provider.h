@@ -31,6 +31,9 @@ class IGameStatusProvider {
   virtual void UpdateStatusTo(GameStatus newStatus) = 0;
   // Fills the action's injection points, then keeps it.
   virtual void RegisterListener(std::shared_ptr<GameStateChangedAction> action) = 0;
+  // Claims the end of the level being played for the first end signal: false when the level has
+  // ended or an end of it is under way already. A new level starting clears the claim.
+  [[nodiscard]] virtual bool TryBeginLevelEnd() = 0;
 };
 
 class GameStatusProvider final : public IGameStatusProvider {
@@ -40,11 +43,13 @@ class GameStatusProvider final : public IGameStatusProvider {
   [[nodiscard]] GameStatus CurrentStatus() const override { return status; }
   void UpdateStatusTo(GameStatus newStatus) override;
   void RegisterListener(std::shared_ptr<GameStateChangedAction> action) override;
+  [[nodiscard]] bool TryBeginLevelEnd() override;
 
  private:
   std::shared_ptr<GameStatusChanged> statusChanged;
   corvane::InjectionBinder* binder = nullptr;
   GameStatus status;
+  bool levelEnding = false;
   std::vector<std::shared_ptr<GameStateChangedAction>> listeners;
 };
 

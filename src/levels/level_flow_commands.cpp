@@ -24,7 +24,7 @@ void CheckIfGameEndedCommand::Inject(corvane::Injector& injector) {
 }
 
 void CheckIfGameEndedCommand::Execute() {
-  if (statusProvider->CurrentStatus().IsFinalState()) Cancel();
+  if (!statusProvider->TryBeginLevelEnd()) Cancel();
 }
 
 void PrepareCurrentLevelCommand::Inject(corvane::Injector& injector) {

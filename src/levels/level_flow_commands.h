@@ -15,7 +15,8 @@ namespace twindle {
 
 class IGameStatusProvider;
 
-// Stops its sequence when the level has ended already.
+// Stops its sequence when the level has ended, or another end signal is ending it: the status
+// turns final only after the completing delay, so it alone would let a second end through.
 class CheckIfGameEndedCommand final : public corvane::Command {
  public:
   void Inject(corvane::Injector& injector) override;

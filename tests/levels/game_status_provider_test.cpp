@@ -82,6 +82,17 @@ TEST_F(GameStatusProviderTest, AnUpdateIsLoggedAnnouncedAndReachesMatchingAction
       log.Contains(LogLevel::Info, "Game Status changed to <color=blue>LevelFailed</color>"));
 }
 
+// Only the first end signal of a level may end it; the next level may end again.
+TEST_F(GameStatusProviderTest, TheEndOfALevelIsClaimedOnce) {
+  provider->UpdateStatusTo(GameStatus{GameState::LevelStarted});
+  EXPECT_TRUE(provider->TryBeginLevelEnd());
+  EXPECT_FALSE(provider->TryBeginLevelEnd());
+  provider->UpdateStatusTo(GameStatus{GameState::LevelCompleted});
+  EXPECT_FALSE(provider->TryBeginLevelEnd());
+  provider->UpdateStatusTo(GameStatus{GameState::LevelStarted});
+  EXPECT_TRUE(provider->TryBeginLevelEnd());
+}
+
 TEST(GameStateNameTest, NamesEachValueAndNumbersCombinations) {
   EXPECT_EQ(twindle::GameStateName(GameState::Initial), "Initial");
   EXPECT_EQ(twindle::GameStateName(GameState::AtHomeScreen), "AtHomeScreen");

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include "levels/game_status_provider.h"
 #include "levels/level_flow_signals.h"
 #include "levels/level_flow_stage.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -79,6 +81,75 @@ TEST_F(LevelFlowTest, RestartingEndsTheLevelAndStartsItAgain) {
   EXPECT_EQ(*journal, (UiJournal{"LevelEnded", "load 1", "characters 3", "status LevelStarted",
                                  "open TestGameWindow"}));
   EXPECT_EQ(OpenCount<TestGameWindow>(), 1);
+}
+
+struct SecondEndCase {
+  const char* name;
+  bool completingFirst;
+  bool completingSecond;
+  // After the first signal; the delays last 15 and 30 frames.
+  int framesBetween;
+};
+
+void PrintTo(const SecondEndCase& current, std::ostream* out) {
+  *out << current.name;
+}
+
+class SecondEndSignalTest : public levels_test::LevelFlowStage,
+                            public testing::WithParamInterface<SecondEndCase> {};
+
+// The first end signal of a level wins, whether the second comes during its delay or after it.
+TEST_P(SecondEndSignalTest, IsIgnored) {
+  const SecondEndCase& current = GetParam();
+  StartFirstLevel();
+  auto end = [this](bool completing) {
+    if (completing) {
+      Dispatch<LevelCompleting>();
+    } else {
+      Dispatch<LevelFailing>();
+    }
+  };
+  end(current.completingFirst);
+  headless.RunFrames(current.framesBetween);
+  end(current.completingSecond);
+  headless.RunFrames(kPastDelay);
+
+  const UiJournal completed{"level 2", "LevelEnded", "status LevelCompleted",
+                            "open TestCompletedWindow"};
+  const UiJournal failed{"LevelEnded", "status LevelFailed", "open TestFailedWindow"};
+  EXPECT_EQ(*journal, current.completingFirst ? completed : failed);
+  EXPECT_EQ(OpenCount<TestCompletedWindow>() + OpenCount<TestFailedWindow>(), 1);
+  EXPECT_EQ(levelProvider->CurrentLevelNumber(), current.completingFirst ? 2 : 1);
+  EXPECT_EQ(commands.HeldRunCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelFlow, SecondEndSignalTest,
+    testing::Values(SecondEndCase{"CompletingThenCompletingAtOnce", true, true, 0},
+                    SecondEndCase{"CompletingThenCompletingInItsDelay", true, true, 10},
+                    SecondEndCase{"CompletingThenCompletingAfterIt", true, true, kPastDelay},
+                    SecondEndCase{"CompletingThenFailingAtOnce", true, false, 0},
+                    SecondEndCase{"CompletingThenFailingInItsDelay", true, false, 10},
+                    SecondEndCase{"CompletingThenFailingAfterIt", true, false, kPastDelay},
+                    SecondEndCase{"FailingThenFailingAtOnce", false, false, 0},
+                    SecondEndCase{"FailingThenFailingInItsDelay", false, false, 10},
+                    SecondEndCase{"FailingThenFailingAfterIt", false, false, kPastDelay},
+                    SecondEndCase{"FailingThenCompletingAtOnce", false, true, 0},
+                    SecondEndCase{"FailingThenCompletingInItsDelay", false, true, 10},
+                    SecondEndCase{"FailingThenCompletingAfterIt", false, true, kPastDelay}),
+    support::CaseName());
+
+// A level that ignored a second end signal leaves the next level free to end.
+TEST_F(LevelFlowTest, TheNextLevelEndsAgain) {
+  StartFirstLevel();
+  Dispatch<LevelCompleting>();
+  Dispatch<LevelFailing>();
+  headless.RunFrames(kPastDelay);
+  Press<TestCompletedWindow, LevelCompleted>();
+  headless.RunFrames(3);
+  journal->clear();
+  Dispatch<LevelFailing>();
+  EXPECT_EQ(*journal, (UiJournal{"LevelEnded", "status LevelFailed"}));
 }
 
 TEST_F(LevelFlowTest, AWindowOfAnOpenTypeIsNotOpenedAgain) {
