@@ -1,6 +1,8 @@
 #include "levels/level_flow_commands.h"
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,19 @@ TEST_F(LevelFlowCommandsTest, DelaysRunInRealTime) {
   EXPECT_TRUE(journal->empty());
   headless.RunFrames(4);
   EXPECT_EQ(*journal, (UiJournal{"after"}));
+}
+
+// Nothing may wait for a level that could not be loaded.
+TEST_F(LevelFlowCommandsTest, ALevelThatFailsToLoadStopsThePreparingSequence) {
+  BindGo<twindle::PrepareCurrentLevelCommand>();
+  injection.GetInstance<twindle::PrepareLevel>()->AddListener(
+      [](const twindle::Level&) { throw std::runtime_error("Area with id Area_x wasn't found"); });
+  Dispatch<Go>();
+  EXPECT_EQ(stopped, "Area with id Area_x wasn't found");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Area with id Area_x wasn't found"));
+  EXPECT_EQ(injection.GetInstance<twindle::LevelReadyToStart>()->ListenerCount(), 0u);
+  EXPECT_EQ(commands.HeldRunCount(), 0u);
+  EXPECT_TRUE(journal->empty());
 }
 
 TEST_F(LevelFlowCommandsTest, PreparingCharactersAsksForTheLevelsAmount) {
