@@ -11,6 +11,7 @@
 #include "game/twindle_installer.h"
 #include "input/input_installer.h"
 #include "levels/level_based_configs.h"
+#include "levels/level_based_installer.h"
 #include "levels/level_save.h"
 #include "levels/user_save.h"
 #include "saves/save_soak.h"
@@ -54,6 +55,7 @@ corvane::ModuleInstallerList CreateModuleInstallers(std::optional<std::int64_t> 
   installers.push_back(std::make_unique<corvane::UiInstaller>());                          // 7
   installers.push_back(std::make_unique<corvane::WalletInstaller>());                      // 11
   installers.push_back(std::make_unique<InputInstaller>());                                // 12
+  installers.push_back(std::make_unique<LevelBasedInstaller>());                           // 13
   installers.push_back(std::make_unique<TwindleInstaller>());                              // 14
   if (saveSoak) installers.push_back(std::make_unique<corvane::SaveSoakInstaller>(*saveSoak));
   return installers;

@@ -1,9 +1,13 @@
 #include "game/twindle_installer.h"
 
 #include "core/app_environment.h"
+#include "di/command_binder.h"
 #include "di/injection_binder.h"
 #include "engine/scene/world.h"
+#include "flow/flow_signals.h"
+#include "flow/signal_wrapper.h"
 #include "input/hot_key_debug.h"
+#include "levels/level_flow_signals.h"
 #include "wallet/coin.h"
 #include "wallet/currency_debug_hot_keys.h"
 #include "wallet/currency_debug_panel.h"
@@ -25,6 +29,10 @@ void TwindleInstaller::Initializer::Prepare() {
   binder->GetInjector().Inject(*coinDebug);
   corvane::RegisterCurrencyDebugHotKeys(*hotKeys, coinDebug);
   hotKeys->StartChecking();
+}
+
+void TwindleInstaller::InstallBindings() {
+  GetCommandBinder().Bind<GameSceneLoaded>().To<SignalWrapper<SwitchingToHome>>().InSequence();
 }
 
 }  // namespace twindle

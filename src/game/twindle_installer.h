@@ -37,6 +37,8 @@ class TwindleInstaller final : public corvane::ModuleInstaller {
   };
 
   [[nodiscard]] std::string Name() const override { return "Game.Twindle"; }
+  // Loading the game scene prepares the current level under the home window.
+  void InstallBindings() override;
   [[nodiscard]] std::shared_ptr<corvane::IModuleInitializer> LogicInitializer() override {
     return std::make_shared<Initializer>();
   }

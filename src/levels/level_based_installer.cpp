@@ -4,18 +4,20 @@
 #include "di/injection_binder.h"
 #include "engine/scene/world.h"
 #include "input/hot_key_debug.h"
+#include "levels/coins_in_level_counter.h"
 #include "levels/game_status_provider.h"
 #include "levels/level_debug_actions.h"
 #include "levels/level_flow_parts.h"
 #include "levels/level_flow_sequences.h"
 #include "levels/level_provider.h"
 #include "levels/level_services.h"
+#include "levels/user_data_provider.h"
 
 namespace twindle {
 
 void LevelBasedInstaller::Initializer::Inject(corvane::Injector& injector) {
   levelProvider = injector.Get<ILevelProvider>();
-  // MERGE: also the user data provider, so that it exists before the save is applied.
+  userDataProvider = injector.Get<IUserDataProvider>();
   hotKeys = injector.Get<IHotKeyDebug>();
   world = injector.Get<engine::World>();
 }
@@ -32,6 +34,8 @@ void LevelBasedInstaller::InstallBindings() {
   corvane::InjectionBinder& injection = GetInjectionBinder();
   BindLevelServices(injection);
   injection.Bind<IGameStatusProvider>().To<GameStatusProvider>().ToSingleton();
+  // Until the gameplay counts a level's coins, the completed window shows none.
+  injection.Bind<ICoinsInLevelCounter>().To<NoCoinsInLevelCounter>().ToSingleton();
   BindLevelFlowSequences<LevelFlowParts>(GetCommandBinder());
 }
 

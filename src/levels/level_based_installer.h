@@ -14,6 +14,7 @@ namespace twindle {
 
 class IHotKeyDebug;
 class ILevelProvider;
+class IUserDataProvider;
 
 class LevelBasedInstaller final : public corvane::ModuleInstaller {
  public:
@@ -26,6 +27,7 @@ class LevelBasedInstaller final : public corvane::ModuleInstaller {
 
    private:
     std::shared_ptr<ILevelProvider> levelProvider;
+    std::shared_ptr<IUserDataProvider> userDataProvider;
     std::shared_ptr<IHotKeyDebug> hotKeys;
     std::shared_ptr<engine::World> world;
   };

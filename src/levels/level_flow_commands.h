@@ -8,7 +8,7 @@
 #include "di/command.h"
 #include "levels/character_manager.h"
 #include "levels/level_based_configs.h"
-#include "levels/level_loading_signals.h"
+#include "levels/level_flow_signals.h"
 #include "levels/level_provider.h"
 
 namespace twindle {

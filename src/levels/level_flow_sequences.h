@@ -8,7 +8,6 @@
 #include "levels/later_flow_commands.h"
 #include "levels/level_flow_commands.h"
 #include "levels/level_flow_signals.h"
-#include "levels/level_loading_signals.h"
 #include "levels/window_creation_wrapper.h"
 
 namespace twindle {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "levels/game_status_provider.h"
 #include "levels/level_debug_actions.h"
 #include "levels/level_flow_stage.h"
+#include "levels/level_windows.h"
+#include "levels/user_data_provider.h"
 
 namespace {
 
@@ -31,10 +34,22 @@ class RecordingHotKeys final : public twindle::IHotKeyDebug {
   bool checking = false;
 };
 
+class NamedUser final : public twindle::IUserDataProvider {
+ public:
+  [[nodiscard]] const std::string& Name() const override { return name; }
+  bool TrySetName(std::string_view /*newName*/) override { return false; }
+
+ private:
+  std::string name = "YOU";
+};
+
 class LevelBasedInstallerTest : public levels_test::LevelFlowStage {
  protected:
   LevelBasedInstallerTest() : LevelFlowStage(Bindings::Installer) {
     injection.Bind<twindle::IHotKeyDebug>().ToValue(hotKeys);
+    twindle::RegisterLevelWindows();
+    injection.Unbind<twindle::IUserDataProvider>();
+    injection.Bind<twindle::IUserDataProvider>().ToValue(userData);
   }
 
   void Prepare(corvane::BuildType buildType) {
@@ -55,6 +70,7 @@ class LevelBasedInstallerTest : public levels_test::LevelFlowStage {
   }
 
   std::shared_ptr<RecordingHotKeys> hotKeys = std::make_shared<RecordingHotKeys>();
+  std::shared_ptr<NamedUser> userData = std::make_shared<NamedUser>();
   engine::SceneManager scenes{world, resources->Templates(), files, folder.At("Scenes")};
   engine::KeyValueStore store{files, folder.Path()};
   engine::RandomStreams random{7};
@@ -68,14 +84,14 @@ TEST_F(LevelBasedInstallerTest, IsASimpleModuleOfAnyBuildWithAnInitializer) {
   EXPECT_NE(installer.LogicInitializer(), nullptr);
 }
 
-// The level windows are not there yet: the failing sequence runs up to its window and stops.
+// The failing sequence runs to its end: the game's own failed window opens.
 TEST_F(LevelBasedInstallerTest, BindsTheStatusAndTheFlowsSequences) {
   ASSERT_NE(injection.GetInstance<twindle::IGameStatusProvider>(), nullptr);
   Dispatch<twindle::LevelFailing>();
   EXPECT_EQ(*journal, (UiJournal{"LevelEnded", "status LevelFailed"}));
   headless.RunFrames(levels_test::kPastDelay);
-  EXPECT_TRUE(log.Contains(
-      LogLevel::Error, "Can't find window prefab for: LevelFailedWindow (UI/LevelFailedWindow)"));
+  ASSERT_EQ(builder->CurrentWindows().size(), 1u);
+  EXPECT_EQ(builder->CurrentWindows()[0]->GetObject().Name(), "LevelFailedWindow");
   EXPECT_EQ(commands.HeldRunCount(), 0u);
 }
 

@@ -86,9 +86,6 @@ LevelFlowStage::LevelFlowStage(Bindings bindings) {
 
   injection.Bind<corvane::IRoutineProvider>().ToValue(
       static_cast<corvane::IRoutineProvider&>(runner));
-  injection.Bind<twindle::ILevelProvider>().ToValue(levelProvider);
-  injection.Bind<twindle::ICharacterManager>().ToValue(
-      std::make_shared<FakeCharacterManager>(journal));
   injection.Bind<twindle::LevelBasedConfigs>().ToValue(configs);
   if (bindings == Bindings::TestParts) {
     injection.Bind<twindle::IGameStatusProvider>().To<twindle::GameStatusProvider>().ToSingleton();
@@ -96,7 +93,13 @@ LevelFlowStage::LevelFlowStage(Bindings bindings) {
   } else {
     twindle::LevelBasedInstaller installer;
     installer.ExecuteAfterBind(injection, commands);
+    // The flow plays on the fakes below, not on the installer's level and character services.
+    injection.Unbind<twindle::ILevelProvider>();
+    injection.Unbind<twindle::ICharacterManager>();
   }
+  injection.Bind<twindle::ILevelProvider>().ToValue(levelProvider);
+  injection.Bind<twindle::ICharacterManager>().ToValue(
+      std::make_shared<FakeCharacterManager>(journal));
   injection.GetInstance<twindle::GameStatusChanged>()->AddListener(
       [this](const twindle::GameStatus& status) {
         journal->push_back("status " + twindle::GameStateName(status.State));

@@ -3,14 +3,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/routine_runner_view.h"
 #include "di/command.h"
 #include "di/signal_connection.h"
+#include "levels/character.h"
 #include "levels/character_manager.h"
 #include "levels/level_based_configs.h"
 #include "levels/level_flow_signals.h"
-#include "levels/level_loading_signals.h"
 #include "levels/level_provider.h"
 #include "ui/ui_stage.h"
 #include "ui/window.h"
@@ -83,6 +84,7 @@ class FakeLevelProvider final : public twindle::ILevelProvider {
   explicit FakeLevelProvider(std::shared_ptr<UiJournal> journal);
 
   [[nodiscard]] int CurrentLevelNumber() const override { return current.LevelNumber; }
+  [[nodiscard]] bool HasCurrentLevel() const override { return current.Config != nullptr; }
   [[nodiscard]] const twindle::Level& CurrentLevel() const override { return current; }
   void MoveToNext() override;
   void MoveTo(int levelNumber) override;
@@ -99,9 +101,16 @@ class FakeCharacterManager final : public twindle::ICharacterManager {
   void PrepareCharacters(int characterAmount) override {
     journal->push_back("characters " + std::to_string(characterAmount));
   }
+  [[nodiscard]] const twindle::Player& Player() const override { return player; }
+  [[nodiscard]] const std::vector<twindle::Character>& Bots() const override { return none; }
+  [[nodiscard]] const std::vector<twindle::Character>& Characters() const override { return none; }
+  void SetCharacters(std::vector<twindle::Character> /*characters*/) override {}
+  [[nodiscard]] int CharacterAmount() const override { return 0; }
 
  private:
   std::shared_ptr<UiJournal> journal;
+  twindle::Player player{"YOU"};
+  std::vector<twindle::Character> none;
 };
 
 // Places nothing; says the level is ready on the next frame, after letting its sequence go.

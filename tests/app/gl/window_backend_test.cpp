@@ -79,16 +79,15 @@ TEST(HeadlessScreenshot, ShowsTheSplashSceneWithItsCubesAndTitle) {
   EXPECT_EQ(CountPixels(shot.image, 250, 750, white), 0);
 }
 
+// The splash's orange logo cubes are gone.
 TEST(HeadlessScreenshot, OnceTheGameHasStartedTheSplashIsGone) {
   support::TempDataFolder data;
   const Shot shot = TakeScreenshot(data, "120");
   ASSERT_EQ(shot.result.exitCode, 0) << shot.result.err;
   ASSERT_EQ(shot.image.width, 540);
-  EXPECT_GT(shot.image.At(5, 2).b, 230);
-  const auto warm = [](glm::u8vec4 p) { return p.r > 180; };
-  const auto white = [](glm::u8vec4 p) { return p.r > 235 && p.g > 235 && p.b > 235; };
-  EXPECT_EQ(CountPixels(shot.image, 0, 960, warm), 0);
-  EXPECT_EQ(CountPixels(shot.image, 0, 960, white), 0);
+  const auto orange = [](glm::u8vec4 p) { return p.r > 180 && p.g > 90 && p.g < 200 && p.b < 90; };
+  // Below the home window's title, where the logo stood.
+  EXPECT_EQ(CountPixels(shot.image, 350, 750, orange), 0);
 }
 
 TEST(HeadlessScreenshot, TheSameRunGivesTheSamePicture) {
