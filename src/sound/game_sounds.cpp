@@ -29,7 +29,7 @@ void GameSounds::ChangeVibrationMode() {
 }
 
 void GameSounds::Request(std::string_view what) {
-  engine::log::Info("GameSounds: {}", what);
+  engine::log::Debug("GameSounds: {}", what);
 }
 
 }  // namespace corvane

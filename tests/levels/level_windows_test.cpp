@@ -120,7 +120,7 @@ TEST_F(LevelWindowsTest, TheCompletedWindowShowsTheLevelsCoinsAndAsksForItsSound
     Settle();
     EXPECT_EQ(TextAt(completed, "Window/Reward/Amount"), tested.shown);
     EXPECT_EQ(TextAt(completed, "Window/Ribbon/Title"), "Level complete!");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "GameSounds: LevelCompleted"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, "GameSounds: LevelCompleted"));
     completed.Next();
     Settle();
   }

@@ -19,7 +19,7 @@ TEST(GameSoundsTest, EachRequestIsLoggedByName) {
   sounds.LevelCompleted();
   sounds.ChangeVibrationMode();
   EXPECT_EQ(
-      log.Texts(engine::LogLevel::Info),
+      log.Texts(engine::LogLevel::Debug),
       (std::vector<std::string>{"GameSounds: Tap", "GameSounds: SelectFigure",
                                 "GameSounds: RightMerge", "GameSounds: WrongSelectedFigures",
                                 "GameSounds: LevelCompleted", "GameSounds: ChangeVibrationMode"}));

@@ -28,6 +28,7 @@ constexpr const char* kFilePattern = "%Y-%m-%d %H:%M:%S.%e [%l] %v";
 
 [[nodiscard]] spdlog::level::level_enum ToSpdlog(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return spdlog::level::debug;
     case LogLevel::Info: return spdlog::level::info;
     case LogLevel::Warning: return spdlog::level::warn;
     case LogLevel::Error: return spdlog::level::err;
@@ -38,6 +39,7 @@ constexpr const char* kFilePattern = "%Y-%m-%d %H:%M:%S.%e [%l] %v";
 [[nodiscard]] LogLevel FromSpdlog(spdlog::level::level_enum level) {
   if (level == spdlog::level::warn) return LogLevel::Warning;
   if (level >= spdlog::level::err) return LogLevel::Error;
+  if (level <= spdlog::level::debug) return LogLevel::Debug;
   return LogLevel::Info;
 }
 
@@ -47,7 +49,7 @@ constexpr const char* kFilePattern = "%Y-%m-%d %H:%M:%S.%e [%l] %v";
 
 class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
-  explicit ConsoleSink(bool colours) : colours(colours) {}
+  explicit ConsoleSink(bool colours) : colours(colours) { set_level(spdlog::level::info); }
 
  protected:
   void sink_it_(const spdlog::details::log_msg& record) override {
@@ -124,9 +126,9 @@ void ProveWritable(const std::filesystem::path& path) {
 
 [[nodiscard]] std::shared_ptr<spdlog::logger> MakeLogger(std::vector<spdlog::sink_ptr> sinks) {
   auto logger = std::make_shared<spdlog::logger>("twindle", sinks.begin(), sinks.end());
-  logger->set_level(spdlog::level::info);
+  logger->set_level(spdlog::level::debug);
   // A kill -9 or an abort must not lose a line, the start line with its seed above all.
-  logger->flush_on(spdlog::level::info);
+  logger->flush_on(spdlog::level::debug);
   return logger;
 }
 
@@ -181,6 +183,7 @@ class LogState {
 
 std::string_view LogLevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return "debug";
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";

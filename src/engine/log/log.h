@@ -13,7 +13,8 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines go to the log file and the attached sinks, not to the console.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 [[nodiscard]] std::string_view LogLevelName(LogLevel level);
 
@@ -48,6 +49,11 @@ void Attach(std::shared_ptr<ILogSink> sink);
 void Detach(const std::shared_ptr<ILogSink>& sink);
 
 void Write(LogLevel level, std::string_view message);
+
+template <typename... Args>
+void Debug(fmt::format_string<Args...> format, Args&&... args) {
+  Write(LogLevel::Debug, fmt::format(format, std::forward<Args>(args)...));
+}
 
 template <typename... Args>
 void Info(fmt::format_string<Args...> format, Args&&... args) {

@@ -8,6 +8,7 @@ namespace {
 // Plain SGR colours so the level word follows the terminal's own palette.
 [[nodiscard]] std::string_view LevelColour(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return {};
     case LogLevel::Info: return {};
     case LogLevel::Warning: return "\x1b[33m";
     case LogLevel::Error: return "\x1b[31m";

@@ -115,6 +115,21 @@ TEST_F(LogTest, InfoLinesReachTheFileWithoutFlush) {
   EXPECT_EQ(LinesWithoutTimestamps(LogPath()).back(), "T [info] second");
 }
 
+// Debug lines are for the file and the sinks that read the log, not for the terminal.
+TEST_F(LogTest, DebugLinesReachTheFileAndTheSinksButNotTheConsole) {
+  LogCapture capture;
+  log::Configure(
+      {.console = true, .consoleColours = engine::ConsoleColours::Never, .filePath = LogPath()});
+  testing::internal::CaptureStderr();
+  log::Debug("tap {}", 1);
+  log::Info("shown");
+  const std::string console = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(console, "[info] shown\n");
+  EXPECT_EQ(LinesWithoutTimestamps(LogPath()),
+            (std::vector<std::string>{"T [debug] tap 1", "T [info] shown"}));
+  EXPECT_TRUE(capture.Contains(LogLevel::Debug, "tap 1"));
+}
+
 TEST_F(LogTest, UnopenableFileThrowsAndKeepsThePreviousSetup) {
   support::WriteTextFile(folder.Path() / "plain", "");
   std::filesystem::create_directory(folder.Path() / "folder");
@@ -225,6 +240,7 @@ TEST_F(LogTest, FileRotatesAtFiveMebibytesKeepingThreeOldFiles) {
 }
 
 TEST(LogLevelName, NamesEachLevel) {
+  EXPECT_EQ(engine::LogLevelName(LogLevel::Debug), "debug");
   EXPECT_EQ(engine::LogLevelName(LogLevel::Info), "info");
   EXPECT_EQ(engine::LogLevelName(LogLevel::Warning), "warning");
   EXPECT_EQ(engine::LogLevelName(LogLevel::Error), "error");
