@@ -34,22 +34,13 @@
 #include "support/app/app_harness.h"
 #include "support/app/test_installer.h"
 #include "support/game_assets.h"
+#include "support/game_save_packer.h"
 #include "support/log_capture.h"
 #include "support/text_file.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-const corvane::SavePacker& GamePacker() {
-  static const corvane::SavePacker packer([] {
-    engine::DiskFileSystem files;
-    engine::Resources resources(files, support::GameAssetsFolder() / "Resources");
-    return corvane::ParseKeyMaterial(*resources.Load<corvane::SaveEncryptionSettings>(
-        corvane::SaveEncryptionSettings::kResourcePath));
-  }());
-  return packer;
-}
 
 std::string ShippedConfig(std::string_view key) {
   return support::ReadTextFile(support::GameAssetsFolder() / "Resources" / "Configs" /
@@ -117,7 +108,7 @@ class LevelsApp {
   }
 
   void PlantSave(const Json& json) const {
-    const corvane::SaveBytes bytes = GamePacker().Pack(json);
+    const corvane::SaveBytes bytes = support::GameSavePacker().Pack(json);
     harness.data.Plant("save.dat",
                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
@@ -126,7 +117,7 @@ class LevelsApp {
     const std::filesystem::path path = harness.data.At("save.dat");
     if (!std::filesystem::exists(path)) return std::nullopt;
     const std::string raw = support::ReadTextFile(path);
-    return GamePacker().Unpack(
+    return support::GameSavePacker().Unpack(
         std::span(reinterpret_cast<const std::byte*>(raw.data()), raw.size()));
   }
 

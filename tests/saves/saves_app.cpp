@@ -17,6 +17,7 @@
 #include "saves/save_packer.h"
 #include "saves/saves_installer.h"
 #include "support/app/test_installer.h"
+#include "support/game_save_packer.h"
 #include "support/text_file.h"
 
 namespace saves_test {
@@ -36,15 +37,10 @@ corvane::SaveKeyMaterial GameKeyMaterial() {
   return corvane::ParseKeyMaterial(*settings);
 }
 
-const corvane::SavePacker& GamePacker() {
-  static const corvane::SavePacker packer(GameKeyMaterial());
-  return packer;
-}
-
 }  // namespace
 
 corvane::SaveBytes PackWithGameKey(const nlohmann::ordered_json& json) {
-  return GamePacker().Pack(json);
+  return support::GameSavePacker().Pack(json);
 }
 
 corvane::SaveBytes EncryptWithGameKey(std::string_view plain) {
@@ -62,7 +58,8 @@ corvane::SaveBytes EncryptWithGameKey(std::string_view plain) {
 }
 
 nlohmann::ordered_json UnpackWithGameKey(std::string_view raw) {
-  return GamePacker().Unpack(std::span(reinterpret_cast<const std::byte*>(raw.data()), raw.size()));
+  return support::GameSavePacker().Unpack(
+      std::span(reinterpret_cast<const std::byte*>(raw.data()), raw.size()));
 }
 
 SavesApp::SavesApp(corvane::BuildType buildType,

@@ -18,26 +18,13 @@
 #include "saves/saves_installer.h"
 #include "support/app/test_installer.h"
 #include "support/game_assets.h"
+#include "support/game_save_packer.h"
 #include "support/text_file.h"
 #include "wallet/wallet_config.h"
 #include "wallet/wallet_installer.h"
 #include "wallet/wallet_save_data.h"
 
 namespace wallet_test {
-
-namespace {
-
-const corvane::SavePacker& GamePacker() {
-  static const corvane::SavePacker packer([] {
-    engine::DiskFileSystem files;
-    engine::Resources resources(files, support::GameAssetsFolder() / "Resources");
-    return corvane::ParseKeyMaterial(*resources.Load<corvane::SaveEncryptionSettings>(
-        corvane::SaveEncryptionSettings::kResourcePath));
-  }());
-  return packer;
-}
-
-}  // namespace
 
 WalletApp::WalletApp(WalletAppOptions options)
     : harness(options.buildType, [this, options] {
@@ -102,7 +89,7 @@ void WalletApp::PressKeys(std::initializer_list<engine::Key> keys) {
 }
 
 void WalletApp::PlantSave(const nlohmann::ordered_json& json) const {
-  const corvane::SaveBytes bytes = GamePacker().Pack(json);
+  const corvane::SaveBytes bytes = support::GameSavePacker().Pack(json);
   harness.data.Plant("save.dat",
                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
@@ -111,7 +98,8 @@ std::optional<nlohmann::ordered_json> WalletApp::SaveOnDisk() const {
   const std::filesystem::path path = harness.data.At("save.dat");
   if (!std::filesystem::exists(path)) return std::nullopt;
   const std::string raw = support::ReadTextFile(path);
-  return GamePacker().Unpack(std::span(reinterpret_cast<const std::byte*>(raw.data()), raw.size()));
+  return support::GameSavePacker().Unpack(
+      std::span(reinterpret_cast<const std::byte*>(raw.data()), raw.size()));
 }
 
 nlohmann::ordered_json SaveWithAccounts(nlohmann::ordered_json accounts) {
