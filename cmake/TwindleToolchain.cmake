@@ -6,7 +6,10 @@ endif()
 
 find_program(TWINDLE_MOLD mold)
 if(TWINDLE_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_link_options(-fuse-ld=mold)
+  # Each segment on its own pages: mold 1.10 can otherwise start the read-only-after-relocation
+  # range at a thread-local section in an unmapped page, and the loader refuses the program
+  # ("cannot apply additional memory protection after relocation").
+  add_link_options(-fuse-ld=mold -Wl,-z,separate-loadable-segments)
 endif()
 
 # Determinism: the same seed must give the same game on every machine.
