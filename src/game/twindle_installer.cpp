@@ -6,6 +6,11 @@
 #include "engine/scene/world.h"
 #include "flow/flow_signals.h"
 #include "flow/signal_wrapper.h"
+#include "game/animations_settings.h"
+#include "game/area_settings.h"
+#include "game/level_view_provider.h"
+#include "game/match_signals.h"
+#include "game/screen_outline.h"
 #include "input/hot_key_debug.h"
 #include "levels/level_flow_signals.h"
 #include "wallet/coin.h"
@@ -33,6 +38,13 @@ void TwindleInstaller::Initializer::Prepare() {
 
 void TwindleInstaller::InstallBindings() {
   GetCommandBinder().Bind<GameSceneLoaded>().To<SignalWrapper<SwitchingToHome>>().InSequence();
+  corvane::InjectionBinder& injection = GetInjectionBinder();
+  injection.Bind<RightMatch>().ToSingleton();
+  injection.Bind<WrongMatch>().ToSingleton();
+  injection.Bind<AnimationsSettings>().ToSingleton();
+  injection.Bind<AreaSettings>().ToSingleton();
+  injection.Bind<ScreenOutline>().ToSingleton();
+  injection.Bind<ILevelViewProvider>().To<LevelViewProvider>().ToSingleton();
 }
 
 }  // namespace twindle

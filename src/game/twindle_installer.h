@@ -1,7 +1,7 @@
 #pragma once
 
-// The "Game.Twindle" module: for now its initializer only; the rest of the module comes with the
-// gameplay.
+// The "Game.Twindle" module: the pairing game's signals, settings and services, and the start of
+// the level flow when the game scene has loaded.
 
 #include <memory>
 

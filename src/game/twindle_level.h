@@ -10,6 +10,8 @@
 
 #include "engine/physics/layer_mask.h"
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "game/figure.h"
 #include "game/figure_in_level.h"
 
 namespace twindle {
@@ -20,6 +22,10 @@ class TwindleLevel : public engine::Component {
 
   engine::LayerMask layerMask;
   std::vector<FigureInLevel> gatheredFigures;
+  // The halves, first halves left and second halves right, filled when the level starts. Weak
+  // references: a half destroyed with its copy reads as null, never as a stale pointer.
+  std::vector<engine::Ref<Figure>> leftColumn;
+  std::vector<engine::Ref<Figure>> rightColumn;
 };
 
 // A level whose halves stand at authored points instead of the computed columns.
