@@ -8,6 +8,7 @@
 #include "flow/signal_wrapper.h"
 #include "game/animations_settings.h"
 #include "game/area_settings.h"
+#include "game/figure_animation.h"
 #include "game/level_view_provider.h"
 #include "game/match_signals.h"
 #include "game/screen_outline.h"
@@ -44,6 +45,7 @@ void TwindleInstaller::InstallBindings() {
   injection.Bind<AnimationsSettings>().ToSingleton();
   injection.Bind<AreaSettings>().ToSingleton();
   injection.Bind<ScreenOutline>().ToSingleton();
+  injection.Bind<FigureAnimation>().ToSingleton();
   injection.Bind<ILevelViewProvider>().To<LevelViewProvider>().ToSingleton();
 }
 

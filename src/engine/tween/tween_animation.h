@@ -46,6 +46,8 @@ class TweenAnimation : public Component {
   [[nodiscard]] const std::string& Id() const { return id; }
   [[nodiscard]] TweenAnimationKind Kind() const { return kind; }
   [[nodiscard]] bool AutoKill() const { return autoKill; }
+  // Seconds of one loop, without the delay.
+  [[nodiscard]] float Duration() const { return duration; }
   // Off keeps the finished tween so that it can be restarted.
   void SetAutoKill(bool value);
 

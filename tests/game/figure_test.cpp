@@ -1,0 +1,155 @@
+#include "game/figure.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/core.h>
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/template.h"
+#include "engine/tween/tween_animation.h"
+#include "game/animations_settings.h"
+#include "game/cube.h"
+#include "game/figure_stage.h"
+
+namespace {
+
+using game_test::FigureStage;
+using twindle::Figure;
+
+class FigureTest : public FigureStage {
+ protected:
+  [[nodiscard]] const twindle::AnimationsSettingsData& Settings() {
+    return Get<twindle::AnimationsSettings>()->Get();
+  }
+  [[nodiscard]] static float Height(const Figure& figure) {
+    return figure.GetObject().GetTransform().Position().y;
+  }
+  [[nodiscard]] static bool IsFinite(const glm::vec3& value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+  }
+};
+
+// Every lift aims at the height the half had when it first ran, wherever a cut-off move left it.
+TEST_F(FigureTest, ALiftEndsMoveUpHeightAboveTheFirstHeightAfterAnyLiftsAndDrops) {
+  Figure& half = Left(AddFigure("GatheredFigure_Apple", 0.0f));
+  RunFrames(1);
+  const float first = Height(half);
+  const int cutAfterFrames[] = {4, 2, 7, 1, 3};
+  for (const int frames : cutAfterFrames) {
+    static_cast<void>(half.ChangeState());
+    RunFrames(frames);
+  }
+  ASSERT_TRUE(half.isUp);
+  RunSeconds(Settings().moveUpTime);
+  EXPECT_NEAR(Height(half), first + Settings().moveUpHeight, 1e-4f);
+
+  static_cast<void>(half.ChangeState());
+  EXPECT_FALSE(half.isUp) << "the state flips when the move is asked for";
+  RunSeconds(Settings().moveUpTime);
+  EXPECT_NEAR(Height(half), first, 1e-4f);
+}
+
+TEST_F(FigureTest, TheFloatPlaysWhileUpAndAHalfWithoutOneLiftsAndDropsAsWell) {
+  const auto& whole = AddFigure("GatheredFigure_Apple", 0.0f);
+  Figure& floating = Left(whole);
+  Figure& still = Right(whole);
+  still.floatAnimation = {};
+  RunFrames(1);
+  const float stillHeight = Height(still);
+  static_cast<void>(floating.ChangeState());
+  static_cast<void>(still.ChangeState());
+  RunSeconds(Settings().moveUpTime);
+  RunFrames(1);
+  EXPECT_TRUE(floating.floatAnimation->Current().IsPlaying());
+  EXPECT_NEAR(Height(still), stillHeight + Settings().moveUpHeight, 1e-4f);
+
+  static_cast<void>(floating.ChangeState());
+  static_cast<void>(still.ChangeState());
+  RunSeconds(Settings().moveUpTime);
+  RunFrames(1);
+  EXPECT_FALSE(floating.floatAnimation->Current().IsPlaying());
+  EXPECT_NEAR(Height(still), stillHeight, 1e-4f);
+}
+
+// Outward from the half's origin and up; a cube right above the origin has no outward
+// direction and takes a fixed one instead of a direction of NaNs.
+TEST_F(FigureTest, BreakingApartPushesEveryCubeOutwardAndUpEvenOneAboveTheOrigin) {
+  Figure& half = Left(AddFigure("GatheredFigure_Apple", 0.0f));
+  RunFrames(1);
+  const glm::vec3 origin = half.GetObject().GetTransform().Position();
+  engine::Transform& above = half.cubes[0]->GetObject().GetTransform();
+  above.SetPosition({origin.x, above.Position().y, origin.z});
+  RunFrames(1);
+
+  half.FallToPieces(Settings().forceToFallToPieces);
+  // As the impulses left them, before the cubes knock into one another.
+  glm::vec3 outward{0.0f};
+  for (const auto& cube : half.cubes) {
+    const engine::RigidBody& body = *cube->rb;
+    SCOPED_TRACE(cube->GetObject().Name());
+    EXPECT_FALSE(body.IsKinematic());
+    EXPECT_TRUE(body.UseGravity());
+    EXPECT_FALSE(body.IsFrozen());
+    ASSERT_TRUE(IsFinite(body.Velocity()));
+    EXPECT_GT(body.Velocity().y, 0.0f);
+    outward += body.Velocity();
+  }
+  // The left half's cubes all stand left of its origin.
+  EXPECT_LT(outward.x, 0.0f);
+  RunFrames(2);
+  EXPECT_FALSE(half.cubes[0]->rb->IsFrozen());
+  EXPECT_TRUE(IsFinite(above.Position()));
+  EXPECT_TRUE(half.cubes[0]->disappearAnimation->Current().IsPlaying());
+}
+
+constexpr std::string_view kOneCube = R"({
+  "name": "Pip", "components": [ { "type": "GatheredFigure", "figures": ["Left"] } ],
+  "children": [ { "name": "Left", "components": [ { "type": "Figure", "cubes": ["Cubes/Cube_0_0"],
+      "cubesRoot": "Cubes" } ],
+    "children": [ { "name": "Cubes", "components": [ { "type": "CubesRoot" } ],
+      "children": [ { "name": "Cube_0_0", "components": [
+        { "type": "MeshRenderer", "color": [0.2, 0.4, 0.6, 1] },
+        { "type": "TrailRenderer", "materials": %MATERIALS% },
+        { "type": "Cube", "cubeRenderer": ".", "trailRenderer": "." } ] } ] } ] } ]
+})";
+
+TEST_F(FigureTest, TheTrailsTailTakesTheCubesColourAndAShortTrailIsLeftWithAWarning) {
+  struct Case {
+    std::string_view materials;
+    std::size_t count;
+    bool tinted;
+  };
+  const Case cases[] = {
+      {R"([ { "color": [1, 1, 1, 1] }, { "color": [1, 1, 1, 1] } ])", 2, true},
+      {R"([ { "color": [1, 1, 1, 1] } ])", 1, false},
+      {"[]", 0, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.materials);
+    log.Clear();
+    std::string text(kOneCube);
+    text.replace(text.find("%MATERIALS%"), 11, test.materials);
+    const auto original = engine::Template::Parse(text, "Levels/Figures/Pip", {});
+    engine::Object& copy = world.Instantiate(*original);
+    const auto& trail = *copy.Find("Left/Cubes/Cube_0_0")->GetComponent<engine::TrailRenderer>();
+    ASSERT_EQ(trail.Materials().size(), test.count);
+    if (test.tinted) {
+      EXPECT_EQ(trail.Materials()[1].GetColor(engine::ShaderProperty::MainColor()),
+                glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+      EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty());
+    } else {
+      EXPECT_EQ(
+          log.Texts(engine::LogLevel::Warning),
+          std::vector<std::string>{fmt::format(
+              "Cube Cube_0_0: its trail has {} materials, the tail keeps its colour", test.count)});
+    }
+  }
+}
+
+}  // namespace
