@@ -4,9 +4,11 @@
 #include "engine/scene/field_visitor.h"
 #include "game/cube.h"
 #include "game/cubes_root.h"
+#include "game/emoji_controller.h"
 #include "game/figure.h"
 #include "game/figures_controller.h"
 #include "game/gathered_figure.h"
+#include "game/phrase_setter.h"
 #include "game/twindle_level.h"
 
 namespace twindle {
@@ -50,9 +52,11 @@ void RegisterGameComponents() {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Shared();
   registry.Register<Cube>("Cube");
   registry.Register<CubesRoot>("CubesRoot");
+  registry.Register<EmojiController>("EmojiController");
   registry.Register<Figure>("Figure");
   registry.Register<FiguresController>("FiguresController");
   registry.Register<GatheredFigure>("GatheredFigure");
+  registry.Register<PhraseSetter>("PhraseSetter");
   registry.Register<TwindleCustomLevel>("TwindleCustomLevel");
   registry.Register<TwindleLevel>("TwindleLevel");
 }

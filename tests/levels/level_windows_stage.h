@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/game_components.h"
 #include "levels/coins_in_level_counter.h"
 #include "levels/level_flow_signals.h"
 #include "levels/level_provider.h"
@@ -39,6 +40,8 @@ class LevelWindowsStage : public UiStage {
  protected:
   LevelWindowsStage() {
     twindle::RegisterLevelWindows();
+    // The completed window's exclamation.
+    twindle::RegisterGameComponents();
     injection.Bind<twindle::ILevelProvider>().ToValue(levelProvider);
     injection.Bind<twindle::ICoinsInLevelCounter>().ToValue(coins);
     injection.Bind<corvane::GameSounds>().ToSingleton();
