@@ -25,6 +25,7 @@ void MatchConditionObserver::Prepare() {
 }
 
 void MatchConditionObserver::OnLevelStarted() {
+  levelEnded = false;
   wrongTriesCount = 0;
   wrongTriesAmount = 0;
   if (levelProvider->HasCurrentLevel() && levelProvider->CurrentLevel().Config != nullptr)
@@ -37,12 +38,16 @@ void MatchConditionObserver::OnLevelStarted() {
 void MatchConditionObserver::OnWrongMatch() {
   ++wrongTriesCount;
   onUpdate.Dispatch();
-  if (wrongTriesCount == wrongTriesAmount) levelFailing->Dispatch();
+  if (wrongTriesCount != wrongTriesAmount || levelEnded) return;
+  levelEnded = true;
+  levelFailing->Dispatch();
 }
 
 void MatchConditionObserver::OnRightMatch() {
   ++correctTriesCount;
-  if (correctTriesCount == correctTriesAmount) levelCompleting->Dispatch();
+  if (correctTriesCount != correctTriesAmount || levelEnded) return;
+  levelEnded = true;
+  levelCompleting->Dispatch();
 }
 
 }  // namespace twindle

@@ -57,6 +57,8 @@ class MatchConditionObserver final {
   int wrongTriesAmount = 0;
   int correctTriesCount = 0;
   int correctTriesAmount = 0;
+  // One end a level: a pair and the last try landing in one frame must not both end it.
+  bool levelEnded = false;
 };
 
 }  // namespace twindle

@@ -91,6 +91,29 @@ TEST_F(MatchConditionObserverTest, AStartResetsTheCounts) {
   EXPECT_EQ(ends, std::vector<std::string>{"failing"});
 }
 
+// A pair arriving and the last wrong try in the same frame: the level ends the way the first
+// signal says, once.
+TEST_F(MatchConditionObserverTest, ARightAndAWrongEndingInOneFrameEndTheLevelOnce) {
+  struct Case {
+    bool rightFirst;
+    const char* end;
+  };
+  for (const Case test : {Case{true, "completing"}, Case{false, "failing"}}) {
+    SCOPED_TRACE(test.end);
+    ends.clear();
+    Start(2, 1);
+    Dispatch<RightMatch>();
+    if (test.rightFirst) {
+      Dispatch<RightMatch>();
+      Dispatch<WrongMatch>();
+    } else {
+      Dispatch<WrongMatch>();
+      Dispatch<RightMatch>();
+    }
+    EXPECT_EQ(ends, std::vector<std::string>{test.end});
+  }
+}
+
 // Should two end signals of one level come anyway, the level flow's check lets the first one
 // through alone.
 TEST_F(MatchConditionObserverTest, TheFlowEndsALevelOnceForTwoEndSignals) {
