@@ -63,6 +63,8 @@ void TwindleLevel::OnDestroy() {
 }
 
 void TwindleLevel::OnLevelStarted() {
+  // Each start places a fresh copy of the area; a view already dealt keeps its halves.
+  if (!leftColumn.empty() || !rightColumn.empty()) return;
   try {
     InstantiateFigures();
   } catch (const std::exception& error) {

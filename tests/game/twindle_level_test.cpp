@@ -132,6 +132,18 @@ TEST_F(TwindleLevelTest, RegistersItselfAndStopsListeningWhenDestroyed) {
   EXPECT_NO_THROW(Dispatch<twindle::LevelFailing>());
 }
 
+// One level, one deal: a second start of the same view would stack halves beyond its rows (and
+// off the screen).
+TEST_F(TwindleLevelTest, ASecondStartOfTheSameLevelMakesNoMoreHalves) {
+  TwindleLevel& level = Start(1);
+  const glm::vec3 placed = CubesAt(level.leftColumn[0]);
+  Dispatch<twindle::LevelStarted>();
+  EXPECT_EQ(level.leftColumn.size(), 1u);
+  EXPECT_EQ(level.rightColumn.size(), 1u);
+  EXPECT_EQ(level.GetObject().Children().size(), 2u) << "the ground and one figure";
+  EXPECT_EQ(CubesAt(level.leftColumn[0]), placed);
+}
+
 TEST_F(TwindleLevelTest, AFailedLevelShrinksEveryHalfAway) {
   TwindleLevel& level = Start(3);
   Dispatch<twindle::LevelFailing>();
