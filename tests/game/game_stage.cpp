@@ -1,5 +1,7 @@
 #include "game/game_stage.h"
 
+#include <stdexcept>
+
 #include <fmt/core.h>
 
 #include "core/app_environment.h"
@@ -50,6 +52,8 @@ corvane::Amount RecordingWallet::GetAmountOf(const corvane::ICurrencyType<>& typ
 }
 
 void RecordingWallet::Add(const corvane::Money& money, std::string_view info) {
+  // As the wallet does.
+  if (money.Amount().Value() < 0.0) throw std::invalid_argument("Wallet: a negative amount");
   payments.push_back({money.Amount().Value(), std::string(money.Type().Name()), std::string(info)});
 }
 
