@@ -144,8 +144,10 @@ void TwindleLevel::OnLevelFailed() {
   }
 }
 
+// The main camera of the moment: the level wakes under the splash, whose camera leads until the
+// splash goes.
 engine::Camera* TwindleLevel::Camera() {
-  if (!cam) cam = engine::Camera::Main(GetWorld());
+  cam = engine::Camera::Main(GetWorld());
   return cam.Get();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/scene/transform.h"
 #include "game/game_stage.h"
 #include "game/level_view_provider.h"
+#include "game/screen_outline.h"
 #include "levels/level_flow_signals.h"
 
 namespace {
@@ -111,6 +112,29 @@ TEST_F(TwindleLevelTest, FivePairsFillTheRowsNearToFarWithTheFarthestSecond) {
   const std::vector<int> rows = PartnerRows(level);
   for (int index = 0; index < 4; ++index)
     EXPECT_NE(rows[static_cast<std::size_t>(index)], index) << "index " << index;
+}
+
+// The area is placed under the home window while the splash's camera still leads; the level
+// starts in front of the game's camera alone.
+TEST_F(TwindleLevelTest, LaysOutWithTheCameraOfTheMomentNotTheOneItWokeWith) {
+  engine::Object& splash = world.CreateObject("Splash Camera");
+  splash.GetTransform().SetPosition({0.0f, 0.0f, -24.0f});
+  auto& splashCamera = splash.AddComponent<engine::Camera>();
+  splashCamera.depth = -1;
+  // Made (and prepared) while the splash's camera leads, as the level's controller asks for it.
+  const auto outline = Get<twindle::ScreenOutline>();
+  PlantArea("Area_T", Pips(2));
+  TwindleLevel& level = PlaceArea("Area_T");
+  splashCamera.SetEnabled(false);
+  Dispatch<twindle::LevelStarted>();
+  EXPECT_NEAR(CubesAt(level.leftColumn[0]).y, 0.5f, kTolerance);
+  EXPECT_LT(CubesAt(level.leftColumn[0]).x, -1.0f);
+  const glm::vec3 near = CubesAt(level.leftColumn[0]);
+  const glm::vec3 far = CubesAt(level.leftColumn[1]);
+  EXPECT_GT(far.z - near.z, 5.0f);
+  EXPECT_NEAR(outline->GetCenterMergePoint().x, 0.0f, kTolerance);
+  EXPECT_GT(outline->GetCenterMergePoint().z, near.z + 1.0f);
+  EXPECT_LT(outline->GetCenterMergePoint().z, far.z);
 }
 
 TEST_F(TwindleLevelTest, AWiderScreenMovesTheColumnsOutward) {
