@@ -4,11 +4,13 @@
 #include <glm/vec3.hpp>
 
 #include "di/injection_binder.h"
+#include "engine/assets/resources.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/template.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_pictures.h"
 #include "game/area_settings.h"
 #include "game/figures_match_score_effect.h"
 #include "game/match_signals.h"
@@ -25,6 +27,7 @@ void CoinsReward::Inject(corvane::Injector& injector) {
   areaSettings = injector.Get<AreaSettings>();
   rightMatch = injector.Get<RightMatch>();
   screenOutline = injector.Get<ScreenOutline>();
+  resources = injector.Get<engine::Resources>();
   binder = &injector.Binder();
   binderLifetime = binder->LifetimeToken();
 }
@@ -59,6 +62,7 @@ glm::vec2 CoinsReward::UICenterPoint() {
 void CoinsReward::OnRightMatch() {
   if (!figuresMatchScoreEffect.IsSet()) return;
   engine::Object& copy = GetWorld().Instantiate(*figuresMatchScoreEffect.value, &GetObject());
+  engine::ui::LoadUiPictures(copy, *resources);
   if (auto* rect = copy.GetComponent<engine::ui::RectTransform>())
     rect->layout.anchoredPosition = UICenterPoint();
   if (auto* effect = copy.GetComponent<FiguresMatchScoreEffect>())

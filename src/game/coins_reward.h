@@ -18,6 +18,10 @@ namespace corvane {
 class InjectionBinder;
 }
 
+namespace engine {
+class Resources;
+}
+
 namespace twindle {
 
 class AreaSettings;
@@ -48,6 +52,7 @@ class CoinsReward final : public engine::Component, public corvane::IInjectable 
   std::shared_ptr<AreaSettings> areaSettings;
   std::shared_ptr<RightMatch> rightMatch;
   std::shared_ptr<ScreenOutline> screenOutline;
+  std::shared_ptr<engine::Resources> resources;
   corvane::InjectionBinder* binder = nullptr;
   std::weak_ptr<const void> binderLifetime;
   corvane::SignalConnection rightConnection;

@@ -1,5 +1,7 @@
 #include "game/coins_reward.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/object.h"
@@ -10,6 +12,7 @@
 #include "game/game_stage.h"
 #include "game/match_signals.h"
 #include "game/screen_outline.h"
+#include "support/game_assets.h"
 
 namespace {
 
@@ -19,12 +22,16 @@ constexpr std::string_view kNumber = R"({ "name": "Number", "components": [
     { "type": "Text", "text": "0" },
     { "type": "FiguresMatchScoreEffect", "text": ".", "duration": 0.5, "moveVector": [0, 120],
       "image": "Coin" } ],
-  "children": [ { "name": "Coin", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] } ] })";
+  "children": [ { "name": "Coin", "components": [ { "type": "RectTransform" },
+    { "type": "Image", "sprite": "Ui/Icons/Coin" } ] } ] })";
 
 class CoinsRewardTest : public game_test::GameStage {
  protected:
   CoinsRewardTest() {
     folder.Plant("Resources/UI/Number.json", kNumber);
+    std::filesystem::create_directories(folder.At("Resources/Ui/Icons"));
+    std::filesystem::copy_file(support::GameAssetsFolder() / "Resources/Ui/Icons/Coin.png",
+                               folder.At("Resources/Ui/Icons/Coin.png"));
     Install();
     PlantFigure("Pip");
     PlantArea("Area_T", {"Pip"});
@@ -59,6 +66,8 @@ TEST_F(CoinsRewardTest, ARightMatchShowsTheRewardWhereThePairMeets) {
   ASSERT_EQ(reward->GetObject().Children().size(), 1u);
   engine::Object& number = *reward->GetObject().Children()[0];
   EXPECT_EQ(number.GetComponent<engine::ui::Text>()->text, "10");
+  EXPECT_NE(number.Find("Coin")->GetComponent<engine::ui::Image>()->sprite, nullptr)
+      << "the coin's picture is loaded";
   const glm::vec3 pixels = Get<twindle::ScreenOutline>()->GetUICenterPoint();
   const float scale = reward->canvas.Get()->ScaleFactor({540.0f, 960.0f});
   const glm::vec2 start = number.GetComponent<engine::ui::RectTransform>()->layout.anchoredPosition;
