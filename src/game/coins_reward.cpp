@@ -24,6 +24,8 @@ void CoinsReward::Visit(engine::FieldVisitor& visitor) {
 }
 
 void CoinsReward::Inject(corvane::Injector& injector) {
+  // A game scene opened without the game's module (tests of the start) shows no rewards.
+  if (!injector.Binder().HasBinding<RightMatch>()) return;
   areaSettings = injector.Get<AreaSettings>();
   rightMatch = injector.Get<RightMatch>();
   screenOutline = injector.Get<ScreenOutline>();
@@ -33,6 +35,7 @@ void CoinsReward::Inject(corvane::Injector& injector) {
 }
 
 void CoinsReward::PostConstruct() {
+  if (binder == nullptr) return;
   binder->Unbind<CoinsReward>();
   binder->Bind<CoinsReward>().ToValue(*this);
 }
@@ -44,7 +47,7 @@ void CoinsReward::Awake() {
 
 void CoinsReward::OnDestroy() {
   rightConnection.Disconnect();
-  if (binderLifetime.expired()) return;
+  if (binder == nullptr || binderLifetime.expired()) return;
   if (binder->HasBinding<CoinsReward>() && binder->GetInstance<CoinsReward>().get() == this)
     binder->Unbind<CoinsReward>();
 }

@@ -23,18 +23,21 @@ std::size_t PercentileIndex(int count, double fraction) {
 }  // namespace
 
 void FPSCounter::Inject(corvane::Injector& injector) {
+  // A game scene opened without the game's module (tests of the start) measures for nobody.
+  if (!injector.Binder().HasBinding<FPSCounterSignal>()) return;
   signal = injector.Get<FPSCounterSignal>();
   binder = &injector.Binder();
   binderLifetime = binder->LifetimeToken();
 }
 
 void FPSCounter::PostConstruct() {
+  if (binder == nullptr) return;
   binder->Unbind<FPSCounter>();
   binder->Bind<FPSCounter>().ToValue(*this);
 }
 
 void FPSCounter::OnDestroy() {
-  if (binderLifetime.expired()) return;
+  if (binder == nullptr || binderLifetime.expired()) return;
   if (binder->HasBinding<FPSCounter>() && binder->GetInstance<FPSCounter>().get() == this)
     binder->Unbind<FPSCounter>();
 }

@@ -21,6 +21,7 @@
 #include "flow/splash.h"
 #include "flow/switch_scene_command.h"
 #include "flow/wait_frame_command.h"
+#include "game/game_components.h"
 #include "levels/level_services.h"
 #include "support/headless_engine.h"
 #include "support/log_capture.h"
@@ -96,10 +97,11 @@ class SceneCommandsTest : public FlowCommandsTest {
   SceneCommandsTest() {
     engine::RegisterEngineComponents();
     twindle::RegisterFlowComponents();
-    // The game scene holds the interface root and the level parent.
+    // The game scene holds the interface root, the level parent and the game's views.
     engine::ui::RegisterUiComponents();
     corvane::RegisterUiModuleComponents();
     twindle::RegisterLevelComponents();
+    twindle::RegisterGameComponents();
     injection.Bind<engine::SceneManager>().ToValue(scenes);
     // As the application root is: the switch unloads every other scene.
     world.KeepAcrossScenes(runner.GetObject());

@@ -16,6 +16,7 @@
 #include "flow/flow_components.h"
 #include "flow/flow_signals.h"
 #include "flow/game_flow_installer.h"
+#include "game/game_components.h"
 #include "levels/level_services.h"
 #include "saves/saves_installer.h"
 #include "support/app/app_harness.h"
@@ -39,10 +40,11 @@ class StartUpTest : public testing::Test {
  protected:
   StartUpTest() {
     twindle::RegisterFlowComponents();
-    // The game scene holds the interface root and the level parent.
+    // The game scene holds the interface root, the level parent and the game's views.
     engine::ui::RegisterUiComponents();
     corvane::RegisterUiModuleComponents();
     twindle::RegisterLevelComponents();
+    twindle::RegisterGameComponents();
   }
 
   void Open(std::string_view firstScene) {

@@ -25,8 +25,8 @@ struct Screen {
 class LevelLayoutFitTest : public game_test::GameStage {
  protected:
   LevelLayoutFitTest() {
-    resources = std::make_shared<engine::Resources>(
-        files, support::GameAssetsFolder() / "Resources");
+    resources =
+        std::make_shared<engine::Resources>(files, support::GameAssetsFolder() / "Resources");
     injection.Unbind<engine::Resources>();
     injection.Bind<engine::Resources>().ToValue(resources);
     Install();
