@@ -64,7 +64,7 @@ void TwindleInstaller::InstallBindings() {
   injection.Bind<AnimationsSettings>().ToSingleton();
   injection.Bind<AreaSettings>().ToSingleton();
   injection.Bind<ScreenOutline>().ToSingleton();
-  // FigureAnimation
+  // FigureAnimation comes here, with the halves' behaviour.
   injection.Bind<CoinsInLevelCounter>().ToSingleton();
   injection.Bind<ILevelViewProvider>().To<LevelViewProvider>().ToSingleton();
   injection.Bind<MatchConditionObserver>().ToSingleton();
