@@ -8,6 +8,7 @@
 #include "configs/resources_configs.h"
 #include "core/core_installer.h"
 #include "flow/game_flow_installer.h"
+#include "game/proto_installer.h"
 #include "game/twindle_installer.h"
 #include "input/input_installer.h"
 #include "levels/level_based_configs.h"
@@ -57,6 +58,7 @@ corvane::ModuleInstallerList CreateModuleInstallers(std::optional<std::int64_t> 
   installers.push_back(std::make_unique<InputInstaller>());                                // 12
   installers.push_back(std::make_unique<LevelBasedInstaller>());                           // 13
   installers.push_back(std::make_unique<TwindleInstaller>());                              // 14
+  installers.push_back(std::make_unique<ProtoInstaller>());                                // 19
   if (saveSoak) installers.push_back(std::make_unique<corvane::SaveSoakInstaller>(*saveSoak));
   return installers;
 }

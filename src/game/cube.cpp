@@ -63,7 +63,8 @@ void Cube::ApplyForce(const glm::vec3& impulse) {
   const auto angleZ = static_cast<float>(random.Uniform(-largest, largest));
   const glm::quat tilt(glm::radians(glm::vec3(angleX, 0.0f, angleZ)));
   const glm::vec3 position = GetObject().GetTransform().Position();
-  body->AddForceAtPosition(tilt * impulse, position + RandomInsideUnitSphere(random),
+  // The half hands over the vector from its origin; the cube flies up and back across it.
+  body->AddForceAtPosition(tilt * -impulse, position + RandomInsideUnitSphere(random),
                            engine::ForceMode::Impulse);
   if (engine::TweenAnimation* fade = disappearAnimation.Get()) fade->PlayById("1");
 }

@@ -28,7 +28,7 @@ class Cube : public engine::Component, public corvane::IInjectable {
   void Inject(corvane::Injector& injector) override;
   void Visit(engine::FieldVisitor& visitor) override;
 
-  // Makes the body dynamic under gravity and pushes it by `impulse` (newton-seconds, world
+  // Makes the body dynamic under gravity and pushes it against `impulse` (newton-seconds, world
   // space), tilted at random and off its centre so that it spins; then fades it out.
   void ApplyForce(const glm::vec3& impulse);
 

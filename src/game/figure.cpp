@@ -122,7 +122,7 @@ void Figure::FallToPieces(float force) {
     if (cube == nullptr) continue;
     const glm::vec3 direction =
         HorizontalDirection(origin, cube->GetObject().GetTransform().Position());
-    cube->ApplyForce({direction.x * force, up, direction.z * force});
+    cube->ApplyForce({direction.x * force, -up, direction.z * force});
   }
 }
 

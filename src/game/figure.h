@@ -52,7 +52,7 @@ class Figure : public engine::Component, public corvane::IInjectable {
   void StopFloat();
   // Squeezes the half and back, over twice rightMergeFiguresScaleTime.
   void ScaleFigure();
-  // Frees every cube with a push outward from the half's origin and up.
+  // Frees every cube with a push up and back toward the half's origin, where the pair met.
   void FallToPieces(float force);
 
   [[nodiscard]] const glm::vec3& StartPosition() const { return startPosition; }

@@ -2,11 +2,14 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/scene/field_visitor.h"
+#include "game/coins_reward.h"
 #include "game/cube.h"
 #include "game/cubes_root.h"
 #include "game/emoji_controller.h"
 #include "game/figure.h"
 #include "game/figures_controller.h"
+#include "game/figures_match_score_effect.h"
+#include "game/fps_counter.h"
 #include "game/gathered_figure.h"
 #include "game/phrase_setter.h"
 #include "game/twindle_level.h"
@@ -50,11 +53,14 @@ void FiguresController::Visit(engine::FieldVisitor& visitor) {
 
 void RegisterGameComponents() {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Shared();
+  registry.Register<CoinsReward>("CoinsReward");
   registry.Register<Cube>("Cube");
   registry.Register<CubesRoot>("CubesRoot");
   registry.Register<EmojiController>("EmojiController");
   registry.Register<Figure>("Figure");
   registry.Register<FiguresController>("FiguresController");
+  registry.Register<FiguresMatchScoreEffect>("FiguresMatchScoreEffect");
+  registry.Register<FPSCounter>("FPSCounter");
   registry.Register<GatheredFigure>("GatheredFigure");
   registry.Register<PhraseSetter>("PhraseSetter");
   registry.Register<TwindleCustomLevel>("TwindleCustomLevel");

@@ -36,7 +36,7 @@ void CheckGatheredFigure(const GatheredFigure& figure, std::string_view template
   }
 }
 
-void CheckLevelView(const TwindleLevel& level, std::string_view templatePath) {
+void CheckLevelFigures(const TwindleLevel& level, std::string_view templatePath) {
   if (level.gatheredFigures.empty())
     throw LevelContentError(fmt::format("{}: the level has no figures", templatePath));
   for (std::size_t index = 0; index < level.gatheredFigures.size(); ++index) {
@@ -49,6 +49,10 @@ void CheckLevelView(const TwindleLevel& level, std::string_view templatePath) {
                                           index, entry.GatheredFigure.path));
     CheckGatheredFigure(*figure, entry.GatheredFigure.path);
   }
+}
+
+void CheckLevelView(const TwindleLevel& level, std::string_view templatePath) {
+  CheckLevelFigures(level, templatePath);
   const auto* custom = dynamic_cast<const TwindleCustomLevel*>(&level);
   if (custom == nullptr) return;
   // Two halves a figure: one in each column.

@@ -20,7 +20,10 @@ class LevelContentError final : public std::invalid_argument {
 
 // `templatePath` names the template in the message; the figure's halves are counted from 0.
 void CheckGatheredFigure(const GatheredFigure& figure, std::string_view templatePath);
-// Checks each whole figure of the level too; its entries are counted from 0.
+// The level's whole figures, each cut into one half a column; its entries are counted from 0.
+// What play needs before the halves are made.
+void CheckLevelFigures(const TwindleLevel& level, std::string_view templatePath);
+// CheckLevelFigures, and a custom level's spawn points match its columns.
 void CheckLevelView(const TwindleLevel& level, std::string_view templatePath);
 
 }  // namespace twindle

@@ -27,8 +27,9 @@ void ScreenOutline::Prepare() {
   cam = engine::Camera::Main(*world);
 }
 
+// The main camera of the moment: this is made while the splash's camera still leads.
 engine::Camera* ScreenOutline::Camera() {
-  if (!cam) cam = engine::Camera::Main(*world);
+  cam = engine::Camera::Main(*world);
   return cam.Get();
 }
 

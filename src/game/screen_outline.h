@@ -30,8 +30,8 @@ class ScreenOutline {
 
   void Inject(corvane::Injector& injector);
   void PostConstruct() { Prepare(); }
-  // Takes the main camera. The points look for it again while it is missing (the game scene may
-  // load after this is made).
+  // Takes the main camera. The points ask for it again each time: the game scene may load, and
+  // the splash's camera go, after this is made.
   void Prepare();
 
   [[nodiscard]] glm::vec3 GetLeftMergePoint();

@@ -110,7 +110,7 @@ TEST_P(TwindleStartTest, StartsTheGameThroughTheSplashAndTheLoader) {
         std::string(
             "<color=green>Active modules ordered by priority: Corvane.Core, "
             "Corvane.Configs, Corvane.Saves, Game.Flow, Corvane.Sound, Corvane.Ui, Corvane.Wallet, "
-            "Hollinworks.Input, Game.LevelBased, Game.Twindle</color>"),
+            "Hollinworks.Input, Game.LevelBased, Game.Twindle, Game.Proto</color>"),
         std::string("RC: Using Firebase Remote Configs as main configs provider, Resources "
                     "Configs as backup."),
         std::string("Init config fetching command"),

@@ -97,7 +97,7 @@ class SceneCommandsTest : public FlowCommandsTest {
   SceneCommandsTest() {
     engine::RegisterEngineComponents();
     twindle::RegisterFlowComponents();
-    // The game scene holds the interface root, the level parent and the emoji controller.
+    // The game scene holds the interface root, the level parent and the game's views.
     engine::ui::RegisterUiComponents();
     corvane::RegisterUiModuleComponents();
     twindle::RegisterLevelComponents();

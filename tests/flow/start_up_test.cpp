@@ -40,7 +40,7 @@ class StartUpTest : public testing::Test {
  protected:
   StartUpTest() {
     twindle::RegisterFlowComponents();
-    // The game scene holds the interface root, the level parent and the emoji controller.
+    // The game scene holds the interface root, the level parent and the game's views.
     engine::ui::RegisterUiComponents();
     corvane::RegisterUiModuleComponents();
     twindle::RegisterLevelComponents();

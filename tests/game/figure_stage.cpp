@@ -62,6 +62,8 @@ FigureStage::FigureStage() : resources(files, support::GameAssetsFolder() / "Res
   injection.Bind<twindle::IInputProvider>().To<twindle::InputProvider>().ToSingleton();
   injection.Bind<twindle::ILevelProvider>().ToValue(levelProvider);
   injection.Bind<twindle::LevelStarted>().ToSingleton();
+  injection.Bind<twindle::LevelCompleting>().ToSingleton();
+  injection.Bind<twindle::LevelFailing>().ToSingleton();
   injection.Bind<twindle::LevelEnded>().ToSingleton();
   injection.Bind<twindle::RightMatch>().ToSingleton();
   injection.Bind<twindle::WrongMatch>().ToSingleton();

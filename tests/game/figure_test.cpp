@@ -79,7 +79,7 @@ TEST_F(FigureTest, TheFloatPlaysWhileUpAndAHalfWithoutOneLiftsAndDropsAsWell) {
 
 // Outward from the half's origin and up; a cube right above the origin has no outward
 // direction and takes a fixed one instead of a direction of NaNs.
-TEST_F(FigureTest, BreakingApartPushesEveryCubeOutwardAndUpEvenOneAboveTheOrigin) {
+TEST_F(FigureTest, BreakingApartThrowsEveryCubeUpAndBackAcrossTheOriginEvenOneAboveIt) {
   Figure& half = Left(AddFigure("GatheredFigure_Apple", 0.0f));
   RunFrames(1);
   const glm::vec3 origin = half.GetObject().GetTransform().Position();
@@ -89,7 +89,7 @@ TEST_F(FigureTest, BreakingApartPushesEveryCubeOutwardAndUpEvenOneAboveTheOrigin
 
   half.FallToPieces(Settings().forceToFallToPieces);
   // As the impulses left them, before the cubes knock into one another.
-  glm::vec3 outward{0.0f};
+  glm::vec3 across{0.0f};
   for (const auto& cube : half.cubes) {
     const engine::RigidBody& body = *cube->rb;
     SCOPED_TRACE(cube->GetObject().Name());
@@ -98,10 +98,10 @@ TEST_F(FigureTest, BreakingApartPushesEveryCubeOutwardAndUpEvenOneAboveTheOrigin
     EXPECT_FALSE(body.IsFrozen());
     ASSERT_TRUE(IsFinite(body.Velocity()));
     EXPECT_GT(body.Velocity().y, 0.0f);
-    outward += body.Velocity();
+    across += body.Velocity();
   }
-  // The left half's cubes all stand left of its origin.
-  EXPECT_LT(outward.x, 0.0f);
+  // The left half's cubes all stand left of its origin, and fly back over it.
+  EXPECT_GT(across.x, 0.0f);
   RunFrames(2);
   EXPECT_FALSE(half.cubes[0]->rb->IsFrozen());
   EXPECT_TRUE(IsFinite(above.Position()));

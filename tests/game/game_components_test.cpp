@@ -161,3 +161,34 @@ TEST_F(GameComponentsTest, BrokenAuthoredLevelsAreRefusedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Any count of halves but two would leave a column longer than the rows, or a pair that can
+// never be made.
+TEST_F(GameComponentsTest, AWholeFigureOfOtherThanTwoHalvesIsRefused) {
+  for (const int halves : {0, 1, 3, 4}) {
+    SCOPED_TRACE(halves);
+    std::string names;
+    std::string children;
+    for (int index = 0; index < halves; ++index) {
+      names += (index == 0 ? "\"H" : ", \"H") + std::to_string(index) + "\"";
+      children += (index == 0 ? "" : ", ") + std::string(R"({ "name": "H)") +
+                  std::to_string(index) + R"(", "components": [ { "type": "Figure" } ] })";
+    }
+    const auto cut = engine::Template::Parse(
+        R"({ "name": "GatheredFigure_Cut", "components": [ { "type": "GatheredFigure", "figures": [)" +
+            names + R"(] } ], "children": [)" + children + "] }",
+        "Levels/Figures/GatheredFigure_Cut", {});
+    try {
+      twindle::CheckGatheredFigure(*cut->RootComponent<GatheredFigure>(), cut->Path());
+      ADD_FAILURE() << "no error";
+    } catch (const twindle::LevelContentError& error) {
+      EXPECT_EQ(std::string(error.what()), "Levels/Figures/GatheredFigure_Cut: the figure has " +
+                                               std::to_string(halves) +
+                                               " halves where it needs two");
+    }
+  }
+}
+
+}  // namespace

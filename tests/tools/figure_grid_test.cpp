@@ -131,4 +131,24 @@ TEST_F(FigureTemplateTest, AGeneratedFigureLoadsAndCopiesWithTheGridsCubes) {
   EXPECT_NEAR(inFigure.y, 0.45f, 1e-5);
 }
 
+// The level stands a half by its cubes root, half a unit above the ground: a root at the
+// middle of the half's cubes in x and z, half a unit above the whole figure's base, puts the
+// figure's base on the ground.
+TEST_F(FigureTemplateTest, EachCubesRootStandsHalfAUnitAboveTheWholeFiguresBase) {
+  const auto data = ParseFigureGrid(kSquare);
+  const auto original = engine::Template::Parse(twindle::MakeFigureTemplate(data).dump(),
+                                                "Levels/Figures/GatheredFigure_Square", {});
+  const engine::Object& copy = world.Instantiate(*original);
+  const glm::vec3 left = copy.Find("Left/Cubes")->GetTransform().LocalPosition();
+  const glm::vec3 right = copy.Find("Right/Cubes")->GetTransform().LocalPosition();
+  EXPECT_NEAR(left.x, -0.05f, 1e-4);
+  EXPECT_NEAR(right.x, 0.15f, 1e-4);
+  EXPECT_NEAR(left.y, 0.5f, 1e-4);
+  EXPECT_NEAR(right.y, 0.5f, 1e-4);
+  EXPECT_EQ(left.z, 0.0f);
+  // The cubes stay where they were in the figure.
+  const engine::Object& low = *copy.Find("Left/Cubes/Cube_0_1");
+  EXPECT_NEAR(left.y + low.GetTransform().LocalPosition().y, 0.15f, 1e-4);
+}
+
 }  // namespace

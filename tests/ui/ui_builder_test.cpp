@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/game_components.h"
 #include "support/case_name.h"
 #include "ui/info_pop_up.h"
 #include "ui/ui_background.h"
@@ -285,6 +286,8 @@ TEST_F(UiBuilderTest, AnOpenerOpensItsWindowWhenItsButtonIsClicked) {
 
 // Later windows of the game open on the game scene's own root.
 TEST_F(UiBuilderTest, TheGameSceneHoldsALocalRootWithBothParentsAndABackground) {
+  // The interface holds the game's coin reward too.
+  twindle::RegisterGameComponents();
   root->type = corvane::UiRootType::Global;
   std::ifstream file(std::filesystem::path(std::getenv("TWINDLE_ASSETS_DIR")) / "Scenes" /
                      "Game.json");

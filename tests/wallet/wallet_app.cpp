@@ -1,6 +1,7 @@
 #include "wallet/wallet_app.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "core/core_installer.h"
 #include "core/start_app.h"
@@ -12,6 +13,9 @@
 #include "engine/storage/disk_file_system.h"
 #include "game/twindle_installer.h"
 #include "input/input_installer.h"
+#include "levels/game_status_provider.h"
+#include "levels/level_flow_signals.h"
+#include "levels/level_provider.h"
 #include "saves/save_commands.h"
 #include "saves/save_encryption_settings.h"
 #include "saves/save_packer.h"
@@ -25,6 +29,33 @@
 #include "wallet/wallet_save_data.h"
 
 namespace wallet_test {
+
+namespace {
+
+// The level module is not installed here: the game's module finds no level, only its signals.
+class NoLevelProvider final : public twindle::ILevelProvider {
+ public:
+  [[nodiscard]] int CurrentLevelNumber() const override { return 0; }
+  [[nodiscard]] bool HasCurrentLevel() const override { return false; }
+  [[nodiscard]] const twindle::Level& CurrentLevel() const override {
+    throw std::logic_error("There is no level here");
+  }
+  void MoveToNext() override {}
+  void MoveTo(int /*levelNumber*/) override {}
+  [[nodiscard]] twindle::Level GetLevelByNumber(int /*levelNumber*/) override { return {}; }
+};
+
+void BindLevelModuleStandIns(corvane::InjectionBinder& injection) {
+  injection.Bind<twindle::ILevelProvider>().To<NoLevelProvider>().ToSingleton();
+  injection.Bind<twindle::GameStatusChanged>().ToSingleton();
+  injection.Bind<twindle::IGameStatusProvider>().To<twindle::GameStatusProvider>().ToSingleton();
+  injection.Bind<twindle::LevelStarted>().ToSingleton();
+  injection.Bind<twindle::LevelCompleting>().ToSingleton();
+  injection.Bind<twindle::LevelFailing>().ToSingleton();
+  injection.Bind<twindle::LevelEnded>().ToSingleton();
+}
+
+}  // namespace
 
 WalletApp::WalletApp(WalletAppOptions options)
     : harness(options.buildType, [this, options] {
@@ -48,6 +79,7 @@ WalletApp::WalletApp(WalletAppOptions options)
                       config->Defaults.AssignFromText(
                           options.walletDefaults.value_or(R"({"currencies": {"Coin": 100}})"));
                       injection.Bind<corvane::WalletConfig>().ToValue(config);
+                      BindLevelModuleStandIns(injection);
                       injection.GetInstance<corvane::AccountValueChanged>()->AddListener(
                           [list = announcements](const corvane::AccountChangedArgs& args) {
                             list->push_back(args);

@@ -1,5 +1,6 @@
 #include "figure_template.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -77,11 +78,17 @@ Json CubeObject(const Cell& cell, const glm::vec3& rootPosition, float size) {
   };
 }
 
-Json HalfObject(const char* name, const std::vector<Cell>& cells, float size) {
+// World units from the figure's base up to each half's cubes root: the level places a half's
+// root half a unit above the ground, so that the figure then stands on it.
+constexpr float kRootHeight = 0.5f;
+
+// `base`: the bottom of the whole figure's lowest cube.
+Json HalfObject(const char* name, const std::vector<Cell>& cells, float size, float base) {
   glm::vec3 rootPosition{0.0f};
   for (const Cell& cell : cells)
     rootPosition += cell.position;
   rootPosition /= static_cast<float>(cells.size());
+  rootPosition.y = base + kRootHeight;
   Json cubes = Json::array();
   Json paths = Json::array();
   for (const Cell& cell : cells) {
@@ -157,13 +164,19 @@ nlohmann::ordered_json MakeFigureTemplate(const GatheredFigureGenerationData& da
   std::vector<Cell> left;
   std::vector<Cell> right;
   const float size = data.cubeSize;
-  for (const Cell& cell : CellsOf(data))
+  const std::vector<Cell> cells = CellsOf(data);
+  float base = cells.empty() ? 0.0f : cells.front().position.y;
+  for (const Cell& cell : cells) {
     (cell.x < data.cut[static_cast<std::size_t>(cell.y)] ? left : right).push_back(cell);
+    base = std::min(base, cell.position.y);
+  }
+  base -= size * 0.5f;
   return {
       {"name", data.id},
       {"components",
        Json::array({{{"type", "GatheredFigure"}, {"figures", Json::array({"Left", "Right"})}}})},
-      {"children", Json::array({HalfObject("Left", left, size), HalfObject("Right", right, size)})},
+      {"children",
+       Json::array({HalfObject("Left", left, size, base), HalfObject("Right", right, size, base)})},
   };
 }
 

@@ -4,8 +4,9 @@
 // cubes under a "Cubes" root. Every cube stands on the "Figure" layer with a box collider, a
 // kinematic rigid body without gravity, a trail tinted like the cube and its fade-out (id "1").
 // The figure's origin is the middle of its bottom edge; a half's cubes root stands at the middle
-// of its cubes, so that placing the halves by their cubes keeps them apart and joining them at
-// one point makes the whole figure again.
+// of its cubes in x and z and half a unit above the figure's base, so that placing the halves by
+// their roots half a unit above the ground stands them on it, keeps them apart, and joining them
+// at one point makes the whole figure again.
 
 #include <nlohmann/json.hpp>
 
