@@ -23,7 +23,9 @@ void ScreenOutline::Inject(corvane::Injector& injector) {
   animationsSettings = injector.Get<AnimationsSettings>();
 }
 
-void ScreenOutline::Prepare() { cam = engine::Camera::Main(*world); }
+void ScreenOutline::Prepare() {
+  cam = engine::Camera::Main(*world);
+}
 
 engine::Camera* ScreenOutline::Camera() {
   if (!cam) cam = engine::Camera::Main(*world);
