@@ -10,6 +10,9 @@
 #include <fmt/core.h>
 
 #include "app/backend.h"
+#include "app/bot/autoplay_installer.h"
+#include "app/bot/autoplay_session.h"
+#include "app/bot/error_line_counter.h"
 #include "app/demo/demo_environment.h"
 #include "app/demo/demos.h"
 #include "app/input_log_session.h"
@@ -136,12 +139,18 @@ std::optional<std::string> RemoteConfigUrl(const LaunchOptions& options) {
 
 // The application root finds all of this when the first scenes open.
 void ProvideAppSetup(Runtime& runtime, const std::filesystem::path& dataFolder,
-                     const LaunchOptions& options, std::string& startFailure) {
+                     const LaunchOptions& options, std::shared_ptr<AutoplaySession> autoplay,
+                     std::string& startFailure) {
   corvane::AppEnvironment::Of(runtime.world)
       .Provide({.buildType = options.buildType,
                 .createInstallers =
-                    [saveSoak = options.saveSoak, configUrl = RemoteConfigUrl(options)] {
-                      return CreateModuleInstallers(saveSoak, configUrl);
+                    [saveSoak = options.saveSoak, configUrl = RemoteConfigUrl(options),
+                     autoplay = std::move(autoplay)] {
+                      corvane::ModuleInstallerList installers =
+                          CreateModuleInstallers(saveSoak, configUrl);
+                      if (autoplay)
+                        installers.push_back(std::make_unique<AutoplayInstaller>(autoplay));
+                      return installers;
                     },
                 .engine = runtime.engine,
                 .world = runtime.world,
@@ -180,6 +189,39 @@ void PrepareScreenshotFolder(const std::filesystem::path& path) {
   }
 }
 
+// Attached while it lives.
+class AttachedSink {
+ public:
+  explicit AttachedSink(std::shared_ptr<engine::ILogSink> sink) : sink(std::move(sink)) {
+    engine::log::Attach(this->sink);
+  }
+  ~AttachedSink() { engine::log::Detach(sink); }
+  AttachedSink(const AttachedSink&) = delete;
+  AttachedSink& operator=(const AttachedSink&) = delete;
+
+ private:
+  std::shared_ptr<engine::ILogSink> sink;
+};
+
+// An autoplay run went well when the bot played every level and nothing logged an error.
+int AutoplayExitCode(const AutoplaySession& autoplay, std::int64_t levels,
+                     const ErrorLineCounter& errors) {
+  int exitCode = 0;
+  if (!autoplay.PlayedThrough()) {
+    std::cerr << fmt::format("twindle: autoplay ended {} of {} levels", autoplay.LevelsReported(),
+                             levels)
+              << '\n';
+    exitCode = kFailure;
+  }
+  if (errors.Count() > 0) {
+    std::cerr << fmt::format("twindle: autoplay logged {} error lines (see twindle.log)",
+                             errors.Count())
+              << '\n';
+    exitCode = kFailure;
+  }
+  return exitCode;
+}
+
 }  // namespace
 
 Application::Application(LaunchOptions options)
@@ -190,7 +232,8 @@ int Application::Run() {
   if (options.replayInput) options.headless = true;
   if (!options.headless && !HasDisplay()) {
     options.headless = true;
-    if (!options.frames) {
+    // The bot ends its run itself.
+    if (!options.frames && !options.autoplay) {
       options.frames = kDemoFrames;
       std::cerr << fmt::format(
                        "twindle: no display found, running headless for {} s of game time",
@@ -219,6 +262,9 @@ int Application::Run() {
 
 int Application::RunPrepared(const std::filesystem::path& dataFolder,
                              const std::filesystem::path& assetRoot) {
+  const auto errorLines = std::make_shared<ErrorLineCounter>();
+  std::optional<AttachedSink> errorLinesAttached;
+  if (options.autoplay) errorLinesAttached.emplace(errorLines);
   std::optional<InputLogSession> inputLog;
   try {
     inputLog.emplace(options);
@@ -279,6 +325,14 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   }
   Runtime& runtime = *started;
   InputLogSession::Recording recording = inputLog->Start(runtime.engine, runtime.engineClock, seed);
+  // The level report runs with the bot, and in a replay, which prints what its recording printed.
+  std::shared_ptr<AutoplaySession> autoplay;
+  if (demo == nullptr && (options.autoplay || options.replayInput)) {
+    autoplay = std::make_shared<AutoplaySession>(runtime.world, runtime.random, std::cout,
+                                                 AutoplayDef{.levels = options.autoplay,
+                                                             .mistakes = options.mistakes,
+                                                             .stateHash = options.stateHash});
+  }
   if (demo != nullptr) {
     // A demo is a scene of its own: no splash, no modules, no game.
     DemoEnvironment& environment = DemoEnvironment::Of(runtime.world);
@@ -289,7 +343,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
     environment.figureName = options.showFigure.value_or("");
     environment.windowName = options.showWindow.value_or("");
   } else {
-    ProvideAppSetup(runtime, dataFolder, options, startFailure);
+    ProvideAppSetup(runtime, dataFolder, options, autoplay, startFailure);
   }
   // Without its first scene the game has nothing to show: end the run with a failure.
   runtime.scenes.LoadSceneAsync(demo != nullptr ? demo->scene : kFirstScene)
@@ -311,6 +365,7 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
        .stopRequested = &stopSignals->Requested()});
   const std::int64_t frames = runner.Run();
   stopSignals.reset();
+  if (autoplay) autoplay->End();
 
   if (options.frames) {
     std::cout << fmt::format("frames {}, game time {:.3f} s", frames, runtime.engine.GetTime().time)
@@ -341,6 +396,11 @@ int Application::RunPrepared(const std::filesystem::path& dataFolder,
   // waiting on them end as cancelled rather than waiting.
   corvane::AsyncTools::Shutdown();
   runtime.workers.Shutdown();
+  // After the exit steps, whose errors count too.
+  if (options.autoplay && autoplay &&
+      AutoplayExitCode(*autoplay, *options.autoplay, *errorLines) != 0) {
+    exitCode = kFailure;
+  }
   engine::log::Info("Twindle stopped after {} frames", frames);
   return exitCode;
 }

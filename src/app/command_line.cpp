@@ -53,7 +53,32 @@ struct WholeNumbers {
   }
 };
 
+// A share from 0 to 1 in plain decimal notation ("0", "0.25", "1"): no sign, exponent, or words
+// like "nan" that a general number reader takes.
+struct Shares {
+  [[nodiscard]] static std::optional<double> Parse(std::string_view text) {
+    const bool plain =
+        !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos;
+    if (!plain) return std::nullopt;
+    double share = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, share, std::chars_format::fixed);
+    if (error != std::errc() || stop != end || share < 0.0 || share > 1.0) return std::nullopt;
+    return share;
+  }
+
+  [[nodiscard]] static CLI::Validator Check() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+          if (Parse(text)) return {};
+          return fmt::format("expected a number from 0 to 1, got \"{}\"", text);
+        },
+        "");
+  }
+};
+
 constexpr WholeNumbers<std::int64_t> kFrameCounts{1, std::numeric_limits<std::int32_t>::max()};
+constexpr WholeNumbers<std::int64_t> kLevelCounts{1, std::numeric_limits<std::int32_t>::max()};
 constexpr WholeNumbers<std::uint64_t> kSeeds{0, std::numeric_limits<std::uint64_t>::max()};
 constexpr WholeNumbers<std::int64_t> kSaveCounts{0, std::numeric_limits<std::int64_t>::max()};
 
@@ -74,6 +99,8 @@ struct Flags {
   std::string configUrl;
   bool stateHash = false;
   std::string saveSoak;
+  std::string autoplay;
+  std::string mistakes;
 };
 
 std::vector<std::string> DemoNames() {
@@ -151,7 +178,22 @@ void Describe(CLI::App& app, Flags& flags) {
       ->type_name("URL");
   app.add_flag("--state-hash", flags.stateHash,
                "At the end, print a hash of every object's pose and every rigid body's state "
-               "(equal runs print equal hashes)");
+               "(equal runs print equal hashes); with --autoplay or --replay-input, also after "
+               "every level");
+  CLI::Option* autoplay =
+      app.add_option("--autoplay", flags.autoplay,
+                     "Let a bot play N levels through the input path, tapping halves and window "
+                     "buttons as a player would; one line per level, then exit (0 when every "
+                     "level ended and no error was logged)")
+          ->check(kLevelCounts.Check())
+          ->excludes("--replay-input", "--demo", "--show-area", "--show-figure", "--show-window")
+          ->type_name("N");
+  app.add_option("--mistakes", flags.mistakes,
+                 "With --autoplay: the share of pairs the bot picks wrongly, from 0 to 1 "
+                 "(default: 0)")
+      ->check(Shares::Check())
+      ->needs(autoplay)
+      ->type_name("P");
   app.set_version_flag("--version", std::string("twindle ") + kVersion);
 }
 
@@ -185,6 +227,8 @@ LaunchOptions ToOptions(const CLI::App& app, const Flags& flags) {
   if (app.count("--config-url") > 0) options.configUrl = flags.configUrl;
   options.stateHash = flags.stateHash;
   if (app.count("--save-soak") > 0) options.saveSoak = kSaveCounts.Parse(flags.saveSoak);
+  if (app.count("--autoplay") > 0) options.autoplay = kLevelCounts.Parse(flags.autoplay);
+  if (app.count("--mistakes") > 0) options.mistakes = Shares::Parse(flags.mistakes).value_or(0.0);
   return options;
 }
 

@@ -37,8 +37,13 @@ struct LaunchOptions {
   std::optional<std::string> showFigure;
   // The window the "window" demo shows ("HomeWindow").
   std::optional<std::string> showWindow;
-  // Print a hash of the end state, to compare runs.
+  // Print a hash of the end state, to compare runs (with --autoplay or a replay, also after
+  // every level).
   bool stateHash = false;
+  // Levels the bot plays through the synthetic input path before the run ends.
+  std::optional<std::int64_t> autoplay;
+  // The share of pairs the bot picks wrongly on purpose, from 0 to 1.
+  double mistakes = 0.0;
   // The modules to start: by default those of the compiled build, so that a debug build adds the
   // debug-only ones.
   corvane::BuildType buildType =

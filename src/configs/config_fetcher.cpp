@@ -157,7 +157,10 @@ void ConfigFetcher::OnFetchOver(ConfigFetchOutcome outcome) {
         SetIsLoaded(false);
       }
     }
-    if (!loaded) {
+    if (!loaded && outcome.offline && !wasFetchingTimedOut) {
+      engine::log::Info("Remote config not fetched, playing offline: {}",
+                        DescribeConfigFailure(outcome.failure));
+    } else if (!loaded) {
       engine::log::Error(
           "Remote config loading error: canceled = {0}, faulted = {1}, timedOut = {2}",
           TrueFalse(outcome.cancelled), TrueFalse(outcome.failure != nullptr),

@@ -18,6 +18,9 @@ class Injector;
 
 struct ConfigFetchOutcome {
   bool cancelled = false;
+  // The source has nowhere to fetch from (no URL is set): a normal offline start, whose reason
+  // is in `failure` and is logged as information, not as an error.
+  bool offline = false;
   // Null unless the fetch failed.
   std::exception_ptr failure;
 };

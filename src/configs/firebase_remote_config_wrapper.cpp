@@ -33,6 +33,7 @@ void FirebaseRemoteConfigWrapper::FetchAsync(ConfigFetchDone onOver) {
     if (failure && ErrorCodeOf(failure) == "Cancelled") {
       outcome.cancelled = true;
     } else {
+      outcome.offline = failure && ErrorCodeOf(failure) == "NoUrl";
       outcome.failure = std::move(failure);
     }
     onOver(std::move(outcome));

@@ -59,6 +59,44 @@ TEST(CommandLineTest, ReadsTheInputLogFlags) {
   EXPECT_FALSE(replay.options->recordInput.has_value());
 }
 
+TEST(CommandLineTest, ReadsTheAutoplayFlags) {
+  const auto result = Parse({"--autoplay", "30", "--mistakes", "0.25", "--headless"});
+  ASSERT_TRUE(result.options.has_value());
+  EXPECT_EQ(result.options->autoplay, 30);
+  EXPECT_EQ(result.options->mistakes, 0.25);
+  const auto defaults = Parse({"--autoplay", "1"});
+  ASSERT_TRUE(defaults.options.has_value());
+  EXPECT_EQ(defaults.options->autoplay, 1);
+  EXPECT_EQ(defaults.options->mistakes, 0.0);
+  EXPECT_FALSE(Parse({}).options->autoplay.has_value());
+}
+
+struct MistakesCase {
+  const char* name;
+  std::string text;
+  double share;
+
+  // Test listings show the case by its name, not as bytes.
+  friend void PrintTo(const MistakesCase& testCase, std::ostream* out) { *out << testCase.name; }
+};
+
+class CommandLineMistakesTest : public testing::TestWithParam<MistakesCase> {};
+
+TEST_P(CommandLineMistakesTest, TakesAShareFromZeroToOne) {
+  const auto result = Parse({"--autoplay", "2", "--mistakes", GetParam().text});
+  ASSERT_TRUE(result.options.has_value());
+  EXPECT_EQ(result.options->mistakes, GetParam().share);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, CommandLineMistakesTest,
+                         testing::Values(MistakesCase{"Zero", "0", 0.0},
+                                         MistakesCase{"One", "1", 1.0},
+                                         MistakesCase{"OnePointZero", "1.0", 1.0},
+                                         MistakesCase{"Quarter", "0.25", 0.25},
+                                         MistakesCase{"LeadingPoint", ".5", 0.5},
+                                         MistakesCase{"TrailingPoint", "1.", 1.0}),
+                         support::CaseName());
+
 TEST(CommandLineTest, ReadsTheRemoteConfigUrl) {
   const auto result = Parse({"--config-url", "https://example.org/config.json"});
   ASSERT_TRUE(result.options.has_value());
@@ -170,6 +208,17 @@ TEST(CommandLineTest, ABadValueSaysWhatIsExpectedAndWhereHelpIs) {
       {{"--seed", "18446744073709551616"},
        "twindle: --seed: expected a whole number from 0 to 18446744073709551615, got "
        R"("18446744073709551616")"},
+      {{"--autoplay", "0"},
+       R"(twindle: --autoplay: expected a whole number from 1 to 2147483647, got "0")"},
+      {{"--autoplay", "5", "--mistakes", "1.5"},
+       R"(twindle: --mistakes: expected a number from 0 to 1, got "1.5")"},
+      {{"--autoplay", "5", "--mistakes", "-0.1"},
+       R"(twindle: --mistakes: expected a number from 0 to 1, got "-0.1")"},
+      {{"--autoplay", "5", "--mistakes", "nan"},
+       R"(twindle: --mistakes: expected a number from 0 to 1, got "nan")"},
+      {{"--autoplay", "5", "--mistakes", "5e-1"},
+       R"(twindle: --mistakes: expected a number from 0 to 1, got "5e-1")"},
+      {{"--mistakes", "0.5"}, "twindle: --mistakes requires --autoplay"},
   };
   for (const Case& testCase : cases) {
     const Parsed parsed = ParseCapturing(testCase.arguments);
@@ -237,6 +286,18 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"StrayArgument", {"play"}, 2},
         ExitCase{"UnknownBuildType", {"--build-type", "beta"}, 2},
         ExitCase{"RecordAndReplayTogether", {"--record-input", "a", "--replay-input", "b"}, 2},
+        ExitCase{"AutoplayMissingValue", {"--autoplay"}, 2},
+        ExitCase{"AutoplayNotANumber", {"--autoplay", "all"}, 2},
+        ExitCase{"AutoplayNegative", {"--autoplay", "-1"}, 2},
+        ExitCase{"AutoplayFraction", {"--autoplay", "2.5"}, 2},
+        ExitCase{"AutoplayAndReplay", {"--autoplay", "3", "--replay-input", "run.log"}, 2},
+        ExitCase{"AutoplayAndDemo", {"--autoplay", "3", "--demo", "motion"}, 2},
+        ExitCase{"AutoplayAndShowArea", {"--autoplay", "3", "--show-area", "Area_1"}, 2},
+        ExitCase{"MistakesWithoutAutoplay", {"--mistakes", "0.5"}, 2},
+        ExitCase{"MistakesEmpty", {"--autoplay", "3", "--mistakes", ""}, 2},
+        ExitCase{"MistakesJustAPoint", {"--autoplay", "3", "--mistakes", "."}, 2},
+        ExitCase{"MistakesInfinite", {"--autoplay", "3", "--mistakes", "inf"}, 2},
+        ExitCase{"MistakesMissingValue", {"--autoplay", "3", "--mistakes"}, 2},
         ExitCase{"ReplayMissingValue", {"--replay-input"}, 2}),
     support::CaseName());
 

@@ -161,7 +161,7 @@ TEST(TwindleConfigStartTest, AServerAnsweringAtOnceLoadsTheGameOnTheOfflineFrame
   EXPECT_NE(online.find("Fetched config values replace the defaults of: names; add: none"),
             std::string::npos)
       << online;
-  EXPECT_NE(offline.find("Firebase remote configs error code NoUrl."), std::string::npos);
+  EXPECT_NE(offline.find("Remote config not fetched, playing offline"), std::string::npos);
   EXPECT_GT(GameSceneFrame(offline), 0) << offline;
   EXPECT_EQ(GameSceneFrame(online), GameSceneFrame(offline)) << online;
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -70,13 +71,17 @@ TEST_F(FirebaseRemoteConfigWrapperTest, AFailedFetchLogsItsCodeAndReasonAndKeeps
   EXPECT_EQ(errors[2], "Download of http://127.0.0.1/config.json answered 500");
 }
 
+// No URL is a normal offline start: one information line with the reason, and no error.
 TEST_F(FirebaseRemoteConfigWrapperTest, WithoutAUrlTheFetchIsOverBeforeStartFetchingReturns) {
   const auto fetcher = Fetcher("");
   fetcher->StartFetching();
   EXPECT_TRUE(fetcher->IsLoaded());
-  EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           "Firebase remote configs error code NoUrl. See next error for exception "
-                           "details."));
+  EXPECT_EQ(fetcher->GetConfigOf("names"), R"(["Built-in"])");
+  EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{});
+  EXPECT_TRUE(log.Contains(LogLevel::Info,
+                           "Remote config not fetched, playing offline: No remote config URL is "
+                           "set (remote_config_url in Settings/RemoteConfigSettings, "
+                           "TWINDLE_REMOTE_CONFIG_URL or --config-url)"));
   EXPECT_TRUE(server.Requests().empty());
 }
 
