@@ -28,6 +28,7 @@ void Camera::Visit(FieldVisitor& visitor) {
   VisitField(visitor, "nearClipPlane", nearClipPlane);
   VisitField(visitor, "farClipPlane", farClipPlane);
   VisitField(visitor, "depth", depth);
+  VisitField(visitor, "mainCamera", mainCamera);
   VisitField(visitor, "backgroundTop", backgroundTop);
   VisitField(visitor, "backgroundBottom", backgroundBottom);
 }

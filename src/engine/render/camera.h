@@ -25,7 +25,8 @@ class Camera : public Component {
  public:
   void Visit(FieldVisitor& visitor) override;
 
-  // The camera scenes draw through: see RenderScene::MainCamera. Null when none is enabled.
+  // The camera the game frames its world with: see RenderScene::MainCamera. Null when none is
+  // enabled.
   [[nodiscard]] static Camera* Main(World& world);
 
   [[nodiscard]] int PixelWidth() const;
@@ -54,6 +55,9 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   // Lower draws; see Main.
   int depth = 0;
+  // Off for a camera that only shows a passing screen: it draws while it leads, but layouts and
+  // taps never take it for the game's camera.
+  bool mainCamera = true;
   // The background: a vertical gradient, solid when both are equal.
   glm::vec4 backgroundTop{0.19f, 0.30f, 0.47f, 1.0f};
   glm::vec4 backgroundBottom{0.19f, 0.30f, 0.47f, 1.0f};

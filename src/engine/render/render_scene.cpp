@@ -78,9 +78,18 @@ void RenderScene::Remove(TrailRenderer& renderer) {
   renderer.sceneSlot = kNoSlot;
 }
 
+Camera* RenderScene::DrawingCamera() const {
+  Camera* drawing = nullptr;
+  for (Camera* camera : cameras) {
+    if (drawing == nullptr || camera->depth < drawing->depth) drawing = camera;
+  }
+  return drawing;
+}
+
 Camera* RenderScene::MainCamera() const {
   Camera* main = nullptr;
   for (Camera* camera : cameras) {
+    if (!camera->mainCamera) continue;
     if (main == nullptr || camera->depth < main->depth) main = camera;
   }
   return main;

@@ -40,6 +40,9 @@ class RenderScene {
   void Remove(TrailRenderer& renderer);
 
   // The enabled camera with the lowest depth; of equals, the one enabled first. Null if none.
+  [[nodiscard]] Camera* DrawingCamera() const;
+  // Likewise among the cameras that may be the main one (Camera::mainCamera): a camera that only
+  // shows a passing screen, such as the splash, draws while it leads but never frames the game.
   [[nodiscard]] Camera* MainCamera() const;
   // The first light enabled, or null.
   [[nodiscard]] Light* MainLight() const { return lights.empty() ? nullptr : lights.front(); }

@@ -111,7 +111,7 @@ void Renderer::Gather(World& world, RenderFrame& frame) {
   frame.width = screen.Width();
   frame.height = screen.Height();
   RenderScene& scene = world.Service<RenderScene>();
-  GatherCamera(scene.MainCamera(), frame);
+  GatherCamera(scene.DrawingCamera(), frame);
   const Light* light = scene.MainLight();
   frame.light = light != nullptr ? light->Lighting() : DefaultLighting();
   GatherCubes(scene, world.GetTime().time, frame);

@@ -5,6 +5,7 @@
 
 #include "engine/loop/screen.h"
 #include "engine/render/render_frame.h"
+#include "engine/render/render_scene.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -146,6 +147,21 @@ TEST_F(CameraTest, MainIsTheLowestDepthThenTheFirstEnabled) {
   second.SetEnabled(false);
   EXPECT_EQ(Camera::Main(world), &first);
   first.GetObject().SetActive(false);
+  EXPECT_EQ(Camera::Main(world), nullptr);
+}
+
+// The splash's camera leads the drawing while it shows, yet a level laid out under it must be
+// framed by the game's camera.
+TEST_F(CameraTest, ACameraOfAPassingScreenDrawsButIsNeverTheMainOne) {
+  Camera& game = AddCamera("Game", {}, glm::quat(1, 0, 0, 0));
+  Camera& splash = AddCamera("Splash", {}, glm::quat(1, 0, 0, 0));
+  splash.depth = -1;
+  splash.mainCamera = false;
+  const engine::RenderScene& scene = world.Service<engine::RenderScene>();
+  EXPECT_EQ(scene.DrawingCamera(), &splash);
+  EXPECT_EQ(Camera::Main(world), &game);
+  game.SetEnabled(false);
+  EXPECT_EQ(scene.DrawingCamera(), &splash);
   EXPECT_EQ(Camera::Main(world), nullptr);
 }
 
