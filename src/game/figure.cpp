@@ -114,6 +114,7 @@ void Figure::ScaleFigure() {
 }
 
 void Figure::FallToPieces(float force) {
+  hasFallenToPieces = true;
   SetActiveColliders(true);
   const glm::vec3 origin = GetObject().GetTransform().Position();
   const float up = Settings().upForceFallCoef * force;

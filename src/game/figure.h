@@ -54,6 +54,8 @@ class Figure : public engine::Component, public corvane::IInjectable {
   void ScaleFigure();
   // Frees every cube with a push up and back toward the half's origin, where the pair met.
   void FallToPieces(float force);
+  // True once its cubes fly free: they fall and fade on their own, and nothing scales them.
+  [[nodiscard]] bool HasFallenToPieces() const { return hasFallenToPieces; }
 
   [[nodiscard]] const glm::vec3& StartPosition() const { return startPosition; }
 
@@ -80,6 +82,7 @@ class Figure : public engine::Component, public corvane::IInjectable {
   glm::vec3 startPosition{0.0f};
   glm::vec3 cubesRestPosition{0.0f};
   bool hasStartPosition = false;
+  bool hasFallenToPieces = false;
 };
 
 }  // namespace twindle

@@ -141,7 +141,10 @@ void TwindleLevel::OnLevelFailed() {
   const float seconds = animationsSettings->Get().disapearTime;
   for (const auto* column : {&leftColumn, &rightColumn}) {
     for (const engine::Ref<Figure>& half : *column) {
-      if (Figure* figure = half.Get()) engine::TweenLocalScale(figure->GetObject(), 0.0f, seconds);
+      Figure* figure = half.Get();
+      // Free cubes under a parent shrunk to nothing would have no finite pose.
+      if (figure == nullptr || figure->HasFallenToPieces()) continue;
+      engine::TweenLocalScale(figure->GetObject(), 0.0f, seconds);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "game/animations_settings.h"
 #include "game/cube.h"
 #include "game/figure_stage.h"
+#include "levels/level_flow_signals.h"
 
 namespace {
 
@@ -106,6 +107,24 @@ TEST_F(FigureTest, BreakingApartThrowsEveryCubeUpAndBackAcrossTheOriginEvenOneAb
   EXPECT_FALSE(half.cubes[0]->rb->IsFrozen());
   EXPECT_TRUE(IsFinite(above.Position()));
   EXPECT_TRUE(half.cubes[0]->disappearAnimation->Current().IsPlaying());
+}
+
+// Cubes that fly free under a half shrunk to nothing would have no finite pose: a failed level
+// shrinks only the halves still whole.
+TEST_F(FigureTest, AFailedLevelLeavesTheCubesOfABurstPairFlying) {
+  twindle::GatheredFigure& burst = AddFigure("GatheredFigure_Apple", 0.0f);
+  twindle::GatheredFigure& whole = AddFigure("GatheredFigure_Banana", 3.0f);
+  RunFrames(1);
+  Left(burst).FallToPieces(Settings().forceToFallToPieces);
+  Right(burst).FallToPieces(Settings().forceToFallToPieces);
+  Get<twindle::LevelFailing>()->Dispatch();
+  RunSeconds(Settings().disapearTime + 0.5);
+  EXPECT_EQ(Left(burst).GetObject().GetTransform().LocalScale(), glm::vec3(1.0f));
+  EXPECT_EQ(Left(whole).GetObject().GetTransform().LocalScale(), glm::vec3(0.0f));
+  for (const auto& cube : Left(burst).cubes) {
+    EXPECT_FALSE(cube->rb->IsFrozen()) << cube->GetObject().Name();
+    EXPECT_TRUE(IsFinite(cube->GetObject().GetTransform().Position()));
+  }
 }
 
 constexpr std::string_view kOneCube = R"({
