@@ -107,6 +107,10 @@ void AutoplayBot::TapFirst(const TwindleLevel& level, double now) {
     if (auto wrong = ChooseWrongHalf(level, *partner, *camera, screen, random)) second = *wrong;
   }
   pending = PendingPair{.first = choice->first.half, .second = second.half};
+  if (choice->firstIsUp) {
+    TapSecond(now);
+    return;
+  }
   Tap(now, choice->first.point);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// Where a player taps to pick a half: on the screen point of its cube nearest to the cubes root.
-// The root stands at the centre of the cubes, which for a jagged half may fall between them, so
-// a tap there could miss the half; a cube's own centre is always on it.
+// Where a player taps to pick a half: on the screen point of its cube nearest to the cubes root
+// that the half itself shows there. The root stands at the centre of the cubes, which for a
+// jagged half may fall between them; and a loose cube of a burst pair, or a half in front, may
+// cover a cube, so each candidate is checked with a ray as the tap's own would be cast.
 
 #include <optional>
 
@@ -14,8 +15,7 @@
 
 namespace twindle {
 
-// Screen pixels; none when the point is off the screen or behind the camera, or the half shows
-// nothing to tap.
+// Screen pixels; none when no cube of the half is on the screen and uncovered.
 [[nodiscard]] std::optional<glm::vec2> HalfTapPoint(const Figure& half,
                                                     const engine::Camera& camera,
                                                     const engine::Screen& screen);

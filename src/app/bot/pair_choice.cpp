@@ -24,8 +24,29 @@ std::optional<HalfTap> FreeTap(Figure* half, const engine::Camera& camera,
 
 }  // namespace
 
+namespace {
+
+// A half lifted and waiting for its partner, as a player sees it standing up.
+std::optional<PairChoice> LiftedPair(const TwindleLevel& level, const engine::Camera& camera,
+                                     const engine::Screen& screen) {
+  for (const auto* column : {&level.leftColumn, &level.rightColumn}) {
+    const auto& other = column == &level.leftColumn ? level.rightColumn : level.leftColumn;
+    for (const engine::Ref<Figure>& reference : *column) {
+      Figure* half = reference.Get();
+      if (half == nullptr || half->isInMergeProcess || !half->isUp) continue;
+      const std::optional<HalfTap> partner = FreeTap(FindPartner(*half, other), camera, screen);
+      if (!partner) continue;
+      return PairChoice{.first = HalfTap{.half = half}, .partner = *partner, .firstIsUp = true};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<PairChoice> ChoosePair(const TwindleLevel& level, const engine::Camera& camera,
                                      const engine::Screen& screen) {
+  if (std::optional<PairChoice> lifted = LiftedPair(level, camera, screen)) return lifted;
   for (const engine::Ref<Figure>& left : level.leftColumn) {
     const std::optional<HalfTap> first = FreeTap(left.Get(), camera, screen);
     if (!first) continue;

@@ -26,6 +26,8 @@ struct PairChoice {
   HalfTap first;
   // The first half's partner.
   HalfTap partner;
+  // The first half is up already (a tap meant for its partner went astray): tap the partner only.
+  bool firstIsUp = false;
 };
 
 // Neither taken by a match nor lifted.
