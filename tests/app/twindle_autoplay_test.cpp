@@ -95,7 +95,7 @@ TEST(TwindleAutoplayTest, ARecordedPressOnPlayReplaysWithoutTheBot) {
 
 // Enabled once the selection controller lands: until then taps on halves do nothing and no level
 // ends.
-TEST(TwindleAutoplayTest, DISABLED_PlaysTenLevelsAndTheSaveKeepsTheLevelAndTheCoins) {
+TEST(TwindleAutoplayTest, PlaysTenLevelsAndTheSaveKeepsTheLevelAndTheCoins) {
   support::TempDataFolder data;
   const auto result = support::RunProcess({TWINDLE_EXECUTABLE, "--autoplay", "10", "--headless",
                                            "--seed", "7", "--data-dir", data.Path().string()});
@@ -123,7 +123,7 @@ TEST(TwindleAutoplayTest, DISABLED_PlaysTenLevelsAndTheSaveKeepsTheLevelAndTheCo
 }
 
 // Enabled once the selection controller lands (see above).
-TEST(TwindleAutoplayTest, DISABLED_TheSameSeedPrintsTheSameLines) {
+TEST(TwindleAutoplayTest, TheSameSeedPrintsTheSameLines) {
   std::vector<std::string> runs;
   for (int run = 0; run < 2; ++run) {
     support::TempDataFolder data;
@@ -139,7 +139,7 @@ TEST(TwindleAutoplayTest, DISABLED_TheSameSeedPrintsTheSameLines) {
 
 // Enabled once the selection controller lands (see above). The replay has no bot: the recorded
 // taps alone bring the same levels and the same state at the end of each.
-TEST(TwindleAutoplayTest, DISABLED_ARecordedRunReplaysToTheSameLevelsAndHashes) {
+TEST(TwindleAutoplayTest, ARecordedRunReplaysToTheSameLevelsAndHashes) {
   support::TempDataFolder recorded;
   const std::string log = recorded.At("autoplay.input").string();
   const auto played = support::RunProcess(
