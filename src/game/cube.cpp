@@ -62,10 +62,13 @@ void Cube::ApplyForce(const glm::vec3& impulse) {
   const auto angleX = static_cast<float>(random.Uniform(-largest, largest));
   const auto angleZ = static_cast<float>(random.Uniform(-largest, largest));
   const glm::quat tilt(glm::radians(glm::vec3(angleX, 0.0f, angleZ)));
-  const glm::vec3 position = GetObject().GetTransform().Position();
+  const engine::Transform& transform = GetObject().GetTransform();
+  const glm::vec3 position = transform.Position();
+  // The point is off centre within the cube's own size: a unit sphere around a cube a third of a
+  // unit wide would set it spinning hundreds of turns a second into its neighbours.
+  const glm::vec3 spinOffset = RandomInsideUnitSphere(random) * (0.5f * transform.LossyScale());
   // The half hands over the vector from its origin; the cube flies up and back across it.
-  body->AddForceAtPosition(tilt * -impulse, position + RandomInsideUnitSphere(random),
-                           engine::ForceMode::Impulse);
+  body->AddForceAtPosition(tilt * -impulse, position + spinOffset, engine::ForceMode::Impulse);
   if (engine::TweenAnimation* fade = disappearAnimation.Get()) fade->PlayById("1");
 }
 

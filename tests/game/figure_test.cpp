@@ -88,9 +88,12 @@ TEST_F(FigureTest, BreakingApartThrowsEveryCubeUpAndBackAcrossTheOriginEvenOneAb
   above.SetPosition({origin.x, above.Position().y, origin.z});
   RunFrames(1);
 
-  half.FallToPieces(Settings().forceToFallToPieces);
+  const float force = Settings().forceToFallToPieces;
+  half.FallToPieces(force);
   // As the impulses left them, before the cubes knock into one another.
   glm::vec3 across{0.0f};
+  // Pushed off centre within its own size: no faster a spin than an impulse at a corner gives.
+  const float impulse = force * std::hypot(1.0f, Settings().upForceFallCoef);
   for (const auto& cube : half.cubes) {
     const engine::RigidBody& body = *cube->rb;
     SCOPED_TRACE(cube->GetObject().Name());
@@ -98,6 +101,9 @@ TEST_F(FigureTest, BreakingApartThrowsEveryCubeUpAndBackAcrossTheOriginEvenOneAb
     EXPECT_TRUE(body.UseGravity());
     EXPECT_FALSE(body.IsFrozen());
     ASSERT_TRUE(IsFinite(body.Velocity()));
+    const float size = cube->GetObject().GetTransform().LossyScale().x;
+    const float inertia = body.Mass() * size * size / 6.0f;
+    EXPECT_LE(glm::length(body.AngularVelocity()), impulse * size / inertia);
     EXPECT_GT(body.Velocity().y, 0.0f);
     across += body.Velocity();
   }
