@@ -34,6 +34,8 @@ void Cube::Inject(corvane::Injector& injector) {
 
 void Cube::Awake() {
   TintTrail();
+  // A cube trails once it flies free; carried with its half it would streak every lift and flight.
+  if (engine::TrailRenderer* trail = trailRenderer.Get()) trail->SetEmitting(false);
 }
 
 void Cube::TintTrail() {
@@ -69,6 +71,10 @@ void Cube::ApplyForce(const glm::vec3& impulse) {
   const glm::vec3 spinOffset = RandomInsideUnitSphere(random) * (0.5f * transform.LossyScale());
   // The half hands over the vector from its origin; the cube flies up and back across it.
   body->AddForceAtPosition(tilt * -impulse, position + spinOffset, engine::ForceMode::Impulse);
+  if (engine::TrailRenderer* trail = trailRenderer.Get()) {
+    trail->Clear();
+    trail->SetEmitting(true);
+  }
   if (engine::TweenAnimation* fade = disappearAnimation.Get()) fade->PlayById("1");
 }
 

@@ -80,7 +80,7 @@ TEST_F(FigureTest, TheFloatPlaysWhileUpAndAHalfWithoutOneLiftsAndDropsAsWell) {
 
 // Outward from the half's origin and up; a cube right above the origin has no outward
 // direction and takes a fixed one instead of a direction of NaNs.
-TEST_F(FigureTest, BreakingApartThrowsEveryCubeUpAndBackAcrossTheOriginEvenOneAboveIt) {
+TEST_F(FigureTest, BreakingApartThrowsEveryCubeUpAndBackAcrossTheOriginTrailingEvenOneAboveIt) {
   Figure& half = Left(AddFigure("GatheredFigure_Apple", 0.0f));
   RunFrames(1);
   const glm::vec3 origin = half.GetObject().GetTransform().Position();
@@ -89,7 +89,10 @@ TEST_F(FigureTest, BreakingApartThrowsEveryCubeUpAndBackAcrossTheOriginEvenOneAb
   RunFrames(1);
 
   const float force = Settings().forceToFallToPieces;
+  // Carried with its half a cube leaves no trail; flying free it does.
+  EXPECT_FALSE(half.cubes[0]->trailRenderer->IsEmitting());
   half.FallToPieces(force);
+  EXPECT_TRUE(half.cubes[0]->trailRenderer->IsEmitting());
   // As the impulses left them, before the cubes knock into one another.
   glm::vec3 across{0.0f};
   // Pushed off centre within its own size: no faster a spin than an impulse at a corner gives.

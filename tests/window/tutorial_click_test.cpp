@@ -45,8 +45,7 @@ std::vector<glm::vec2> BotPresses() {
   const support::TempDataFolder data;
   const std::string inputLog = data.At("bot.log").string();
   std::vector<std::string> arguments = GameArguments(data);
-  arguments.insert(arguments.end(),
-                   {"--headless", "--autoplay", "1", "--record-input", inputLog});
+  arguments.insert(arguments.end(), {"--headless", "--autoplay", "1", "--record-input", inputLog});
   const support::ProcessResult played = support::RunProcess(arguments);
   EXPECT_EQ(played.exitCode, 0) << played.out << played.err;
   std::vector<glm::vec2> presses;
@@ -103,8 +102,8 @@ TEST(TutorialWindowTest, ClickingTheFirstHalfAndItsPartnerCompletesTheLevel) {
   ASSERT_NE(window, 0u) << search.out;
 
   // A window just shown may not take input yet, and the splash may still be up.
-  ASSERT_TRUE(ClickUntil(window, presses[0], data, kStarted))
-      << "Play did not start the level\n" << game.Out() << game.Err();
+  ASSERT_TRUE(ClickUntil(window, presses[0], data, kStarted)) << "Play did not start the level\n"
+                                                              << game.Out() << game.Err();
   // As a person would: look, tap the half, watch it rise, tap its partner.
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(Click(window, presses[1]));
