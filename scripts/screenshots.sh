@@ -17,13 +17,16 @@ shots=(
   "ui|--demo ui --frames 60"
   "home|--show-window HomeWindow --frames 40"
   "level|--show-window GameWindow --frames 40"
+  "play|--autoplay 8 --frames 1260"
 )
 
 for shot in "${shots[@]}"; do
   name=${shot%%|*}
   read -r -a arguments <<<"${shot#*|}"
   rm -rf "${data:?}"/*
+  rm -f "$out/$name.png"
+  # A bot run cut short by --frames reports its unfinished levels; the picture is what counts.
   "$twindle" --headless --seed 1 --data-dir "$data" "${arguments[@]}" \
-    --screenshot "$out/$name.png" >/dev/null
+    --screenshot "$out/$name.png" >/dev/null || [ -s "$out/$name.png" ]
   echo "screenshots: $out/$name.png"
 done
