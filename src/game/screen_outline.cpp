@@ -11,7 +11,7 @@ namespace twindle {
 
 namespace {
 
-constexpr float kRayLength = 100.0f;
+constexpr float kMergeRayLength = 100.0f;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ glm::vec3 ScreenOutline::WorldPointOf(float viewportX, float viewportY) {
   if (camera == nullptr) return {0.0f, height, 0.0f};
   const engine::Ray ray = camera->ViewportPointToRay({viewportX, viewportY, 0.0f});
   // A ray that meets no plane gives the zero point, at the merge height.
-  const auto hit = engine::PhysicsWorld::Of(*world).Raycast(ray, kRayLength, planeLayer);
+  const auto hit = engine::PhysicsWorld::Of(*world).Raycast(ray, kMergeRayLength, planeLayer);
   const glm::vec3 point = hit ? hit->point : glm::vec3(0.0f);
   return {point.x, height, point.z};
 }

@@ -20,7 +20,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::string_view kHeaderKey = "header";
+constexpr std::string_view kBsonHeaderKey = "header";
 
 class Writer {
  public:
@@ -117,7 +117,7 @@ class Reader {
   }
 
   [[noreturn]] static void Duplicate(const std::string& key, int depth) {
-    if (depth == 0 && key == kHeaderKey) throw SaveFormatError("Duplicate header in save file");
+    if (depth == 0 && key == kBsonHeaderKey) throw SaveFormatError("Duplicate header in save file");
     throw SaveFormatError(
         fmt::format("Save has the key {} twice in one document", QuoteForLog(key)));
   }

@@ -20,9 +20,9 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kTypeMember = "$type";
 
-class Writer final : public SaveFieldVisitor {
+class FieldsWriter final : public SaveFieldVisitor {
  public:
-  Writer() { frames.push_back({&root, {}}); }
+  FieldsWriter() { frames.push_back({&root, {}}); }
 
   [[nodiscard]] Json Take() { return std::move(root); }
 
@@ -125,9 +125,9 @@ class Writer final : public SaveFieldVisitor {
   return escaped;
 }
 
-class Reader final : public SaveFieldVisitor {
+class FieldsReader final : public SaveFieldVisitor {
  public:
-  Reader(const Json& object, std::string_view context) : context(context) {
+  FieldsReader(const Json& object, std::string_view context) : context(context) {
     if (!object.is_object()) Fail("", object, "an object");
     frames.push_back({&object, {}});
   }
@@ -334,14 +334,14 @@ class Reader final : public SaveFieldVisitor {
 }  // namespace
 
 nlohmann::ordered_json WriteSaveFields(const SaveVisit& visit) {
-  Writer writer;
+  FieldsWriter writer;
   visit(writer);
   return writer.Take();
 }
 
 void ReadSaveFields(const nlohmann::ordered_json& object, std::string_view context,
                     const SaveVisit& visit) {
-  Reader reader(object, context);
+  FieldsReader reader(object, context);
   visit(reader);
 }
 

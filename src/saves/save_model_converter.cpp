@@ -20,7 +20,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::string_view kTypeMember = "$type";
+constexpr std::string_view kConverterTypeMember = "$type";
 
 }  // namespace
 
@@ -42,7 +42,7 @@ nlohmann::ordered_json SaveModelConverter::Write(const SaveModel& model) const {
 const SaveComponentType& SaveModelConverter::TypeOf(std::string_view key, const Json& value,
                                                     const SaveComponentType& keyType) const {
   if (!value.is_object()) return keyType;
-  const auto named = value.find(kTypeMember);
+  const auto named = value.find(kConverterTypeMember);
   if (named == value.end()) return keyType;
   const SaveComponentType* type =
       named->is_string() ? saveTypes->FindByTypeName(named->get_ref<const std::string&>())
@@ -70,7 +70,7 @@ std::shared_ptr<const SaveModel> SaveModelConverter::Read(
       header.emplace(ReadHeader(member.value()));
       continue;
     }
-    if (key == kTypeMember) {
+    if (key == kConverterTypeMember) {
       throw SaveFormatError("Save has a \"$type\" member, which only a component may have");
     }
     const SaveComponentType* keyType = saveTypes->FindByKey(key);

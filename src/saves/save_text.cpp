@@ -19,7 +19,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-constexpr std::string_view kHeaderKey = "header";
+constexpr std::string_view kTextHeaderKey = "header";
 
 // The length of the valid UTF-8 sequence at the start of `text`, or 0.
 [[nodiscard]] std::size_t SequenceLength(std::string_view text) {
@@ -133,7 +133,7 @@ class ParseGuard {
           fmt::format("Save has an object with more than {} members", kMaxSaveMembers));
     }
     if (keys.insert(key).second) return;
-    if (objects.size() == 1 && key == kHeaderKey) {
+    if (objects.size() == 1 && key == kTextHeaderKey) {
       throw SaveFormatError("Duplicate header in save file");
     }
     throw SaveFormatError(fmt::format("Save has the key {} twice in one object", QuoteForLog(key)));

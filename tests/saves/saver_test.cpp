@@ -54,7 +54,7 @@ class SaverTest : public testing::Test {
   std::shared_ptr<corvane::ISaver> saver;
 };
 
-std::shared_ptr<const corvane::ISaveComponent> Counter(std::int64_t count) {
+std::shared_ptr<const corvane::ISaveComponent> CounterOf(std::int64_t count) {
   auto save = std::make_shared<CounterSave>();
   save->count = count;
   return save;
@@ -99,7 +99,7 @@ TEST_F(SaverTest, ANewPlayerGetsEveryInitialStateAndNoPostLoad) {
 }
 
 TEST_F(SaverTest, AnOwnerMissingFromTheSaveStartsAfreshAndThenAllArePostLoaded) {
-  saver->LoadFromSave(*Stored({Counter(42), Note("kept")}));
+  saver->LoadFromSave(*Stored({CounterOf(42), Note("kept")}));
   EXPECT_EQ(container.journal->lines,
             (Lines{"note deserialize", "probe initial", "probe deserialize", "counter deserialize",
                    "note post-load", "probe post-load", "counter post-load"}));
@@ -113,7 +113,8 @@ TEST_F(SaverTest, AnOwnerThatCannotLoadDoesNotKeepTheOthersFromLoading) {
   container.journal->failing = {"probe"};
   ProbeSave stored = saves_test::FullProbe();
   try {
-    saver->LoadFromSave(*Stored({Note("kept"), std::make_shared<ProbeSave>(stored), Counter(42)}));
+    saver->LoadFromSave(
+        *Stored({Note("kept"), std::make_shared<ProbeSave>(stored), CounterOf(42)}));
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "Could not insert into saves_test::ProbeOwner");
@@ -128,12 +129,12 @@ TEST_F(SaverTest, AnOwnerThatCannotLoadDoesNotKeepTheOthersFromLoading) {
 }
 
 // An owner whose component type was never registered has no injector.
-struct StraySave final : corvane::ISaveComponent {
+struct UnregisteredSave final : corvane::ISaveComponent {
   static constexpr corvane::SaveComponentAttribute kSaveComponent{"Stray"};
   void Visit(corvane::SaveFieldVisitor& /*visitor*/) {}
 };
 
-class StrayOwner final : public saves_test::TestOwner<StraySave> {
+class StrayOwner final : public saves_test::TestOwner<UnregisteredSave> {
  public:
   StrayOwner() : TestOwner("stray") {}
 };
@@ -151,7 +152,7 @@ TEST_F(SaverTest, AnOwnerWithoutInjectorStopsTheSaveButNotTheOtherOwnersLoad) {
     EXPECT_EQ(error.what(), missing);
   }
   try {
-    saver->LoadFromSave(*Stored({Counter(42)}));
+    saver->LoadFromSave(*Stored({CounterOf(42)}));
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "Could not insert into (anonymous namespace)::StrayOwner");
@@ -162,8 +163,8 @@ TEST_F(SaverTest, AnOwnerWithoutInjectorStopsTheSaveButNotTheOtherOwnersLoad) {
 
 TEST(SaveModelTest, HoldsOneComponentPerClassAndFindsThemByType) {
   const corvane::SerializationHeader header(corvane::kMinDateTime, 8);
-  EXPECT_THROW(corvane::SaveModel(header, {Counter(1), Counter(2)}), std::logic_error);
-  const corvane::SaveModel model(header, {Counter(1)});
+  EXPECT_THROW(corvane::SaveModel(header, {CounterOf(1), CounterOf(2)}), std::logic_error);
+  const corvane::SaveModel model(header, {CounterOf(1)});
   EXPECT_EQ(model.Get<CounterSave>().count, 1);
   EXPECT_THROW((void)model.Get<NoteSave>(), std::out_of_range);
   EXPECT_FALSE(model.CameFromNewBuild(8));

@@ -145,7 +145,7 @@ TEST_F(SavesStartTest, ADebugBuildDumpsTheLoadedSave) {
 // How a file for a row is made.
 enum class Kind { Bytes, Fifo, Large };
 
-struct BadCase {
+struct StartBadCase {
   std::string name;
   Kind kind = Kind::Bytes;
   std::string bytes;
@@ -158,7 +158,7 @@ struct BadCase {
   bool unreadable = true;
 };
 
-void PrintTo(const BadCase& testCase, std::ostream* out) {
+void PrintTo(const StartBadCase& testCase, std::ostream* out) {
   *out << testCase.name;
 }
 
@@ -212,7 +212,7 @@ constexpr std::string_view kTwoHeaders =
 constexpr std::string_view kArrayRoot =
     "1f0000000330001000000010636f756e740005000000001031000200000000";
 
-std::vector<BadCase> BadCases() {
+std::vector<StartBadCase> BadCases() {
   std::string truncated = Packed(StoredJson());
   truncated.resize(truncated.size() - 7);
   Json unknown = StoredJson();
@@ -299,9 +299,9 @@ std::vector<BadCase> BadCases() {
   };
 }
 
-class SavesBadFileTest : public testing::TestWithParam<BadCase> {
+class SavesBadFileTest : public testing::TestWithParam<StartBadCase> {
  protected:
-  [[nodiscard]] bool Logged(const BadCase& testCase) const {
+  [[nodiscard]] bool Logged(const StartBadCase& testCase) const {
     for (const std::string& text : log.Texts(testCase.level)) {
       if (text.find(testCase.line) != std::string::npos) return true;
     }
@@ -313,7 +313,7 @@ class SavesBadFileTest : public testing::TestWithParam<BadCase> {
 };
 
 TEST_P(SavesBadFileTest, IsLoggedGivesThePlayerTheStateItShouldAndIsReplacedOnlyByANewSave) {
-  const BadCase& testCase = GetParam();
+  const StartBadCase& testCase = GetParam();
   // The fuzz target's seeds are these files: `TWINDLE_SAVE_CORPUS=fuzz/corpus/save`.
   if (const char* corpus = std::getenv("TWINDLE_SAVE_CORPUS");
       corpus != nullptr && testCase.kind == Kind::Bytes) {

@@ -45,7 +45,7 @@ corvane::SavePacker GamePacker() {
   return corvane::SavePacker(corvane::ParseKeyMaterial(*settings));
 }
 
-support::ProcessResult Tool(std::vector<std::string> arguments) {
+support::ProcessResult RunSaveTool(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), TWINDLE_SAVE_EXECUTABLE);
   return support::RunProcess(arguments);
 }
@@ -59,7 +59,7 @@ class TwindleSaveTest : public testing::Test {
 
 TEST_F(TwindleSaveTest, PackedJsonUnpacksAsItWasWithItsDateTimes) {
   folder.Plant("save.json", kSaveJson);
-  const auto packed = Tool({"pack", At("save.json"), "-o", At("save.dat")});
+  const auto packed = RunSaveTool({"pack", At("save.json"), "-o", At("save.dat")});
   ASSERT_EQ(packed.exitCode, 0) << packed.err;
   EXPECT_EQ(packed.out, "");
 
@@ -71,12 +71,12 @@ TEST_F(TwindleSaveTest, PackedJsonUnpacksAsItWasWithItsDateTimes) {
   EXPECT_NE(bson.find(std::string("\x09saveDate\0", 10)), std::string::npos);
   EXPECT_NE(bson.find(std::string("\x09LastAdWatchUTCTime\0", 20)), std::string::npos);
 
-  const auto unpacked = Tool({"unpack", At("save.dat")});
+  const auto unpacked = RunSaveTool({"unpack", At("save.dat")});
   EXPECT_EQ(unpacked.exitCode, 0) << unpacked.err;
   EXPECT_EQ(unpacked.out, kSaveJson);
   EXPECT_EQ(unpacked.err, "");
 
-  const auto info = Tool({"info", At("save.dat")});
+  const auto info = RunSaveTool({"info", At("save.dat")});
   EXPECT_EQ(info.exitCode, 0) << info.err;
   EXPECT_EQ(info.out,
             "version 8\nsave date 2026-12-20T10:11:12.345Z\ncomponents LevelSave, Ads\n"
@@ -88,10 +88,11 @@ TEST_F(TwindleSaveTest, TheKeySettingsCanBeGivenAndOtherSettingsCannotReadTheSav
   folder.Plant("other.json",
                R"({"keyData": ")" + std::string(64, '7') + R"(", "salt": "0011223344556677"})");
   ASSERT_EQ(
-      Tool({"--settings", At("other.json"), "pack", At("save.json"), "-o", At("o.dat")}).exitCode,
+      RunSaveTool({"--settings", At("other.json"), "pack", At("save.json"), "-o", At("o.dat")})
+          .exitCode,
       0);
-  EXPECT_EQ(Tool({"unpack", At("o.dat"), "--settings", At("other.json")}).out, kSaveJson);
-  const auto wrongKey = Tool({"unpack", At("o.dat")});
+  EXPECT_EQ(RunSaveTool({"unpack", At("o.dat"), "--settings", At("other.json")}).out, kSaveJson);
+  const auto wrongKey = RunSaveTool({"unpack", At("o.dat")});
   EXPECT_EQ(wrongKey.exitCode, 1);
   EXPECT_NE(wrongKey.err.find("twindle-save: " + At("o.dat") +
                               ": Save is neither an encrypted "
@@ -129,7 +130,7 @@ TEST_P(TwindleSaveFailureTest, ExitsWithItsCodeAndAOneLineReason) {
     firstLine.replace(at, end - at, path);
     at += path.size();
   }
-  const auto result = Tool(arguments);
+  const auto result = RunSaveTool(arguments);
   EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
   EXPECT_EQ(result.err.substr(0, result.err.find('\n')), firstLine) << result.err;
   if (GetParam().exitCode == 1) {

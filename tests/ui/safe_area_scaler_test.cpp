@@ -14,7 +14,7 @@ using corvane::SafeAreaScaler;
 using corvane::SimulatedDevice;
 using engine::ScreenRect;
 
-struct Case {
+struct ScalerCase {
   const char* name;
   ScreenRect safeArea;
   // Pixels on a 1080 x 1920 screen.
@@ -24,11 +24,11 @@ struct Case {
   float right;
 };
 
-void PrintTo(const Case& testCase, std::ostream* stream) {
+void PrintTo(const ScalerCase& testCase, std::ostream* stream) {
   *stream << testCase.name;
 }
 
-const std::vector<Case> kCases{
+const std::vector<ScalerCase> kCases{
     {"WholeScreen", {0, 0, 1080, 1920}, 0, 1920, 0, 1080},
     {"DeepBottomInsetIsCutTo40", {0, 102, 1080, 1700}, 40, 1802, 0, 1080},
     {"ShallowBottomInsetIsKept", {0, 20, 1080, 1800}, 20, 1820, 0, 1080},
@@ -57,10 +57,10 @@ class SafeAreaScalerTest : public support::UiModuleTest {
 };
 
 class SafeAreaScalerCaseTest : public SafeAreaScalerTest,
-                               public testing::WithParamInterface<Case> {};
+                               public testing::WithParamInterface<ScalerCase> {};
 
 TEST_P(SafeAreaScalerCaseTest, FitsThePanelToTheSafeAreaWithTheBottomInsetLimited) {
-  const Case& testCase = GetParam();
+  const ScalerCase& testCase = GetParam();
   canvas.SetSafeArea(testCase.safeArea);
   const glm::vec4 edges = Edges(MakePanel());
   EXPECT_NEAR(edges.x, testCase.left, 0.01f);

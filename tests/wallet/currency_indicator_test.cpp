@@ -25,7 +25,7 @@ namespace {
 using corvane::Coin;
 using corvane::Money;
 
-class Gem final : public corvane::CurrencyType<Gem> {
+class IndicatorGem final : public corvane::CurrencyType<IndicatorGem> {
  public:
   [[nodiscard]] std::string_view Name() const override { return "Gem"; }
 };
@@ -38,7 +38,7 @@ class CurrencyIndicatorTest : public testing::Test {
     app.PlantSave(wallet_test::SaveWithAccounts(
         nlohmann::ordered_json::parse(R"([{"currency": "Coin", "amount": 1250, "spent": 0}])")));
     app.Start();
-    app.Get<corvane::MoneyFactory>()->Register<Gem>();
+    app.Get<corvane::MoneyFactory>()->Register<IndicatorGem>();
     wallet = app.Get<corvane::IWallet>();
   }
 
@@ -77,7 +77,7 @@ TEST_F(CurrencyIndicatorTest, ShowsTheLoadedBalanceAtStartThenFollowsCoinsOnly) 
   wallet->Spend(Money(Coin::Instance(), 1000), "test");
   EXPECT_EQ(Shown(counter), "500");
 
-  wallet->Add(Money(Gem::Instance(), 7), "test");
+  wallet->Add(Money(IndicatorGem::Instance(), 7), "test");
   EXPECT_EQ(Shown(counter), "500");
   EXPECT_EQ(counter.GetComponent<corvane::CurrencyIndicator>()->Value().Value(), 500.0);
 }
@@ -88,7 +88,7 @@ TEST_F(CurrencyIndicatorTest, ACounterOfACurrencyNeverHeldShowsZero) {
   EXPECT_EQ(Shown(counter), "0");
   wallet->Add(Money(Coin::Instance(), 1), "test");
   EXPECT_EQ(Shown(counter), "0");
-  wallet->Add(Money(Gem::Instance(), 3), "test");
+  wallet->Add(Money(IndicatorGem::Instance(), 3), "test");
   EXPECT_EQ(Shown(counter), "3");
 }
 

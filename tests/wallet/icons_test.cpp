@@ -22,7 +22,7 @@ using corvane::DefaultIcons;
 using corvane::Icons;
 using corvane::WalletIcons;
 
-class Gem final : public corvane::CurrencyType<Gem> {
+class IconGem final : public corvane::CurrencyType<IconGem> {
  public:
   [[nodiscard]] std::string_view Name() const override { return "Gem"; }
 };
@@ -89,7 +89,7 @@ TEST(WalletIconsTest, IconByTypeNamesTheFirstEntryOfTheCurrencyAndFailsWithoutOn
   WalletIcons icons;
   icons.icons = {{"Coin", "Ui/Icons/Coin"}, {"Gem", "Ui/Gem"}, {"Coin", "Ui/Other"}};
   EXPECT_EQ(icons.IconByType(corvane::Coin::Instance()), "Ui/Icons/Coin");
-  EXPECT_EQ(icons.IconByType(Gem::Instance()), "Ui/Gem");
+  EXPECT_EQ(icons.IconByType(IconGem::Instance()), "Ui/Gem");
 
   icons.icons = {{"coin", "Ui/Icons/Coin"}};
   try {

@@ -16,7 +16,7 @@ using corvane::Coin;
 using corvane::CurrencyNotFoundError;
 using corvane::MoneyFactory;
 
-class Gem final : public corvane::CurrencyType<Gem> {
+class FactoryGem final : public corvane::CurrencyType<FactoryGem> {
  public:
   [[nodiscard]] std::string_view Name() const override { return "Gem"; }
 };
@@ -70,7 +70,7 @@ TEST_F(MoneyFactoryTest, NamesAreCaseSensitive) {
 }
 
 TEST_F(MoneyFactoryTest, TheNotFoundMessageListsTheNamesInRegistrationOrder) {
-  factory.Register<Gem>();
+  factory.Register<FactoryGem>();
   EXPECT_EQ(
       MessageOf<CurrencyNotFoundError>([&] { (void)factory.Create<corvane::UnknownCurrency>(1); }),
       "No such currency found. Try these: \"Coin\", \"Gem\", or add new currency using "
@@ -85,7 +85,7 @@ TEST_F(MoneyFactoryTest, CreatesMoneyOnlyOfTheSharedInstance) {
   const corvane::Money money = factory.Create(Coin::Instance(), 2.5);
   EXPECT_EQ(&money.Type(), &Coin::Instance());
   EXPECT_EQ(money.Amount().Value(), 2.5);
-  EXPECT_THROW((void)factory.Create(Gem::Instance(), 1), CurrencyNotFoundError);
+  EXPECT_THROW((void)factory.Create(FactoryGem::Instance(), 1), CurrencyNotFoundError);
 }
 
 TEST(MoneyFactoryEmptyTest, SaysSoWhenNoCurrencyIsRegistered) {

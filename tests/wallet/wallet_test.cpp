@@ -23,7 +23,7 @@ using corvane::Coin;
 using corvane::Money;
 using corvane::TransactionType;
 
-class Gem final : public corvane::CurrencyType<Gem> {
+class WalletGem final : public corvane::CurrencyType<WalletGem> {
  public:
   [[nodiscard]] std::string_view Name() const override { return "Gem"; }
 };
@@ -43,7 +43,7 @@ class WalletTest : public testing::Test {
   WalletTest() {
     app.Start();
     wallet = app.Get<corvane::IWallet>();
-    app.Get<corvane::MoneyFactory>()->Register<Gem>();
+    app.Get<corvane::MoneyFactory>()->Register<WalletGem>();
     app.Get<corvane::SaveRequested>()->AddListener([this] { ++saveRequests; });
     // What a listener sees of the wallet while an announcement is dispatched.
     app.Get<corvane::AccountValueChanged>()->AddListener([this](const auto& args) {
@@ -66,16 +66,16 @@ TEST_F(WalletTest, ANewPlayerHoldsTheDefaultsAndCountsAsInitialized) {
 }
 
 TEST_F(WalletTest, AnUnheldCurrencyHasNothingAndGetsNoAccountByBeingAskedFor) {
-  EXPECT_EQ(wallet->GetAmountOf(Gem::Instance()).Value(), 0.0);
-  EXPECT_EQ(wallet->GetAccount(Gem::Instance()), nullptr);
-  EXPECT_FALSE(wallet->CanSpend(Money(Gem::Instance(), 1)));
-  EXPECT_TRUE(wallet->CanSpend(Money(Gem::Instance(), 0)));
-  EXPECT_EQ(wallet->GetAccount(Gem::Instance()), nullptr);
+  EXPECT_EQ(wallet->GetAmountOf(WalletGem::Instance()).Value(), 0.0);
+  EXPECT_EQ(wallet->GetAccount(WalletGem::Instance()), nullptr);
+  EXPECT_FALSE(wallet->CanSpend(Money(WalletGem::Instance(), 1)));
+  EXPECT_TRUE(wallet->CanSpend(Money(WalletGem::Instance(), 0)));
+  EXPECT_EQ(wallet->GetAccount(WalletGem::Instance()), nullptr);
 }
 
 TEST_F(WalletTest, AddingAnnouncesTheNewBalanceAndAsksForNoSave) {
   wallet->Add(Coins(25.5), "figures were gathered");
-  wallet->Add(Money(Gem::Instance(), 3), "found");
+  wallet->Add(Money(WalletGem::Instance(), 3), "found");
   ASSERT_EQ(app.Announcements().size(), 2u);
   const corvane::AccountChangedArgs& args = app.Announcements()[0];
   EXPECT_FALSE(args.IsInitialization);
@@ -86,7 +86,7 @@ TEST_F(WalletTest, AddingAnnouncesTheNewBalanceAndAsksForNoSave) {
   ASSERT_TRUE(args.TransactionInfo.has_value());
   EXPECT_EQ(args.TransactionInfo->Info, "figures were gathered");
   EXPECT_EQ(args.TransactionInfo->Type, TransactionType::Received);
-  EXPECT_EQ(app.Announcements()[1].Type, &Gem::Instance());
+  EXPECT_EQ(app.Announcements()[1].Type, &WalletGem::Instance());
   EXPECT_EQ(balancesSeen, (std::vector<double>{125.5, 3.0}));
   EXPECT_EQ(saveRequests, 0);
 }
@@ -114,10 +114,10 @@ TEST_F(WalletTest, SpendingMoreThanTheBalanceChangesNothingAnnouncesNothingAndSa
   EXPECT_EQ(wallet->GetAmountOf(Coin::Instance()).Value(), 100.0);
   EXPECT_EQ(wallet->GetAccount(Coin::Instance())->Spent().Value(), 0.0);
   // An unheld currency: the empty account of the look-up stays.
-  EXPECT_EQ(MessageOf([&] { wallet->Spend(Money(Gem::Instance(), 1500), "gems"); }),
+  EXPECT_EQ(MessageOf([&] { wallet->Spend(Money(WalletGem::Instance(), 1500), "gems"); }),
             "Can not spend 1.50k of Gem!");
-  ASSERT_NE(wallet->GetAccount(Gem::Instance()), nullptr);
-  EXPECT_EQ(wallet->GetAmountOf(Gem::Instance()).Value(), 0.0);
+  ASSERT_NE(wallet->GetAccount(WalletGem::Instance()), nullptr);
+  EXPECT_EQ(wallet->GetAmountOf(WalletGem::Instance()).Value(), 0.0);
   EXPECT_TRUE(app.Announcements().empty());
   EXPECT_EQ(saveRequests, 0);
   app.RunFrames(2);
@@ -126,9 +126,9 @@ TEST_F(WalletTest, SpendingMoreThanTheBalanceChangesNothingAnnouncesNothingAndSa
 
 TEST_F(WalletTest, AnAccountTakesOnlyMoneyOfItsOwnCurrency) {
   corvane::Account& coins = *wallet->GetAccount(Coin::Instance());
-  EXPECT_EQ(MessageOf([&] { coins.Add(Money(Gem::Instance(), 1), "x"); }),
+  EXPECT_EQ(MessageOf([&] { coins.Add(Money(WalletGem::Instance(), 1), "x"); }),
             "Can not add currency of type Gem to Coin account");
-  EXPECT_EQ(MessageOf([&] { coins.Spend(Money(Gem::Instance(), 1), "x"); }),
+  EXPECT_EQ(MessageOf([&] { coins.Spend(Money(WalletGem::Instance(), 1), "x"); }),
             "Can not spend currency of type Gem from Coin account");
   EXPECT_EQ(coins.Amount().Value(), 100.0);
   EXPECT_TRUE(app.Announcements().empty());
@@ -158,11 +158,11 @@ TEST_P(WalletRefusesTest, AnAmountThatIsNegativeOrNotFinite) {
             "Wallet: can not spend " + text +
                 " of Coin: the amount must be a finite number of 0 or more");
   EXPECT_EQ(
-      MessageOf([&] { wallet->Spend(Money(Gem::Instance(), amount), "bad"); }),
+      MessageOf([&] { wallet->Spend(Money(WalletGem::Instance(), amount), "bad"); }),
       "Wallet: can not spend " + text + " of Gem: the amount must be a finite number of 0 or more");
   EXPECT_EQ(wallet->GetAmountOf(Coin::Instance()).Value(), 100.0);
   EXPECT_EQ(wallet->GetAccount(Coin::Instance())->Spent().Value(), 0.0);
-  EXPECT_EQ(wallet->GetAccount(Gem::Instance()), nullptr);
+  EXPECT_EQ(wallet->GetAccount(WalletGem::Instance()), nullptr);
   EXPECT_TRUE(app.Announcements().empty());
   EXPECT_EQ(saveRequests, 0);
 }

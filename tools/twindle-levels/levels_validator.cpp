@@ -48,7 +48,7 @@ struct Area {
   std::shared_ptr<const engine::Template> area;
 };
 
-std::string ReadText(const fs::path& path) {
+std::string ReadValidatedText(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
@@ -98,7 +98,7 @@ class Validator {
   void ReadConfigs() {
     for (const fs::path& file : JsonFiles(root / "Configs", "level_")) {
       try {
-        for (const auto& entry : nlohmann::json::parse(ReadText(file)))
+        for (const auto& entry : nlohmann::json::parse(ReadValidatedText(file)))
           configs.push_back(
               {entry.at("LevelId").get<std::string>(), entry.at("AreaId").get<std::string>()});
       } catch (const nlohmann::json::exception& error) {
@@ -106,7 +106,8 @@ class Validator {
       }
     }
     try {
-      const auto order = nlohmann::json::parse(ReadText(root / "Configs" / "levels_order.json"));
+      const auto order =
+          nlohmann::json::parse(ReadValidatedText(root / "Configs" / "levels_order.json"));
       for (const char* list : {"TutorialLevelsOrder", "MainLevelsOrder"}) {
         for (const auto& id : order.at(list))
           playOrder.push_back(id.get<std::string>());

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kExtensions = {".wav", ".ogg"};
+constexpr std::array<std::string_view, 2> kClipExtensions = {".wav", ".ogg"};
 
 bool HasAudioSignature(std::string_view bytes) {
   if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE")
@@ -164,7 +164,7 @@ AudioClip::AudioClip(std::string bytes, std::string name)
     : EncodedAsset(std::move(bytes), std::move(name)), duration(ReadDuration(Bytes())) {}
 
 std::span<const std::string_view> AudioClip::Extensions() {
-  return kExtensions;
+  return kClipExtensions;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromFile(std::string bytes, std::string_view file) {

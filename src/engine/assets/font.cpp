@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 1> kExtensions = {".ttf"};
+constexpr std::array<std::string_view, 1> kFontExtensions = {".ttf"};
 
 bool HasFontSignature(std::string_view bytes) {
   if (bytes.size() < 12) return false;
@@ -23,7 +23,7 @@ bool HasFontSignature(std::string_view bytes) {
 Font::Font(std::string bytes, std::string name) : EncodedAsset(std::move(bytes), std::move(name)) {}
 
 std::span<const std::string_view> Font::Extensions() {
-  return kExtensions;
+  return kFontExtensions;
 }
 
 std::shared_ptr<const Font> Font::FromFile(std::string bytes, std::string_view file) {

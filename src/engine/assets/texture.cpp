@@ -3,14 +3,14 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::string_view, 1> kExtensions = {".png"};
+constexpr std::array<std::string_view, 1> kTextureExtensions = {".png"};
 }  // namespace
 
 Texture::Texture(Image image, std::string name)
     : image(std::move(image)), name(std::move(name)), id(NextAssetId()) {}
 
 std::span<const std::string_view> Texture::Extensions() {
-  return kExtensions;
+  return kTextureExtensions;
 }
 
 std::shared_ptr<const Texture> Texture::FromFile(std::string bytes, std::string_view file) {

@@ -18,7 +18,7 @@ constexpr const char* kDelayShutDown = "Delay was cancelled: the async runtime s
 constexpr const char* kNoRuntime = "Delay: no async runtime is running";
 
 std::mutex installedMutex;
-std::shared_ptr<AsyncRuntime> installed;
+std::shared_ptr<AsyncRuntime> installedRuntime;
 // Read on every await: kept apart from the pointer so that no lock is taken for it.
 std::atomic<std::thread::id> installedMainThread;
 // Set while this thread runs a job posted through PostToThreadPool: a continuation that belongs
@@ -99,16 +99,16 @@ class ResumeHolder {
 
 AsyncRuntime::Scope::Scope(Engine& engine, IExecutor& executor) {
   std::lock_guard lock(installedMutex);
-  if (installed) throw std::logic_error("AsyncRuntime: another runtime is installed");
+  if (installedRuntime) throw std::logic_error("AsyncRuntime: another runtime is installed");
   runtime = std::make_shared<AsyncRuntime>(PassKey{}, engine, executor);
-  installed = runtime;
+  installedRuntime = runtime;
   installedMainThread.store(runtime->MainThreadId(), std::memory_order_release);
 }
 
 AsyncRuntime::Scope::~Scope() {
   {
     std::lock_guard lock(installedMutex);
-    installed.reset();
+    installedRuntime.reset();
     installedMainThread.store(std::thread::id{}, std::memory_order_release);
   }
   runtime->Shutdown();
@@ -124,7 +124,7 @@ AsyncRuntime::~AsyncRuntime() = default;
 
 std::shared_ptr<AsyncRuntime> AsyncRuntime::Current() {
   std::lock_guard lock(installedMutex);
-  return installed;
+  return installedRuntime;
 }
 
 bool AsyncRuntime::IsShutDown() const {

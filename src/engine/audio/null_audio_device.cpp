@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-std::size_t Index(AudioGroup group) {
+std::size_t GroupSlot(AudioGroup group) {
   return static_cast<std::size_t>(group);
 }
 }  // namespace
@@ -42,11 +42,11 @@ bool NullAudioDevice::IsPlaying(SoundId id) const {
 }
 
 void NullAudioDevice::SetGroupVolume(AudioGroup group, float volume) {
-  groupVolumes[Index(group)] = std::clamp(volume, 0.0f, 1.0f);
+  groupVolumes[GroupSlot(group)] = std::clamp(volume, 0.0f, 1.0f);
 }
 
 float NullAudioDevice::GroupVolume(AudioGroup group) const {
-  return groupVolumes[Index(group)];
+  return groupVolumes[GroupSlot(group)];
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kVertexSource = R"(#version 330 core
+constexpr std::string_view kCubeVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in mat4 model;
@@ -41,7 +41,7 @@ void main() {
 
 // Half-Lambert diffuse keeps the faces turned away from the light shaped instead of flat, and
 // the darkened rim keeps neighbouring cubes of one colour apart.
-constexpr std::string_view kFragmentSource = R"(#version 330 core
+constexpr std::string_view kCubeFragmentSource = R"(#version 330 core
 uniform vec3 towardLight;
 uniform vec3 lightColor;
 uniform vec3 ambient;
@@ -107,14 +107,14 @@ constexpr GLuint kColorAttribute = 6;
 static_assert(sizeof(CubeInstance) == sizeof(glm::mat4) + sizeof(glm::vec4),
               "the instance buffer takes CubeInstance as it is");
 
-const void* ByteOffset(std::size_t bytes) {
+const void* CubeByteOffset(std::size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
 }
 
 }  // namespace
 
 GlCubePass::GlCubePass()
-    : program("Cube", kVertexSource, kFragmentSource),
+    : program("Cube", kCubeVertexSource, kCubeFragmentSource),
       viewProjectionLocation(program.UniformLocation("viewProjection")),
       towardLightLocation(program.UniformLocation("towardLight")),
       lightColorLocation(program.UniformLocation("lightColor")),
@@ -125,10 +125,10 @@ GlCubePass::GlCubePass()
   glBufferData(GL_ARRAY_BUFFER, sizeof(mesh), mesh.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(kPositionAttribute);
   glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        ByteOffset(offsetof(MeshVertex, position)));
+                        CubeByteOffset(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(kNormalAttribute);
   glVertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        ByteOffset(offsetof(MeshVertex, normal)));
+                        CubeByteOffset(offsetof(MeshVertex, normal)));
   for (GLuint column = 0; column < 4; ++column) {
     glEnableVertexAttribArray(kModelAttribute + column);
     glVertexAttribDivisor(kModelAttribute + column, 1);
@@ -198,10 +198,10 @@ void GlCubePass::PointInstanceAttributes(std::size_t firstInstance) const {
   for (GLuint column = 0; column < 4; ++column) {
     glVertexAttribPointer(
         kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, kStride,
-        ByteOffset(base + offsetof(CubeInstance, model) + column * sizeof(glm::vec4)));
+        CubeByteOffset(base + offsetof(CubeInstance, model) + column * sizeof(glm::vec4)));
   }
   glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, kStride,
-                        ByteOffset(base + offsetof(CubeInstance, color)));
+                        CubeByteOffset(base + offsetof(CubeInstance, color)));
 }
 
 void GlCubePass::DrawInstances(std::size_t firstInstance, std::size_t count,

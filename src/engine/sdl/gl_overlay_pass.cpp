@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kVertexSource = R"(#version 330 core
+constexpr std::string_view kOverlayVertexSource = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texel;
 layout(location = 2) in vec4 color;
@@ -42,7 +42,7 @@ void main() {
 
 // Output is premultiplied. Rectangles are a signed distance to a rounded box, whose half-pixel
 // ramp anti-aliases the edges and corners.
-constexpr std::string_view kFragmentSource = R"(#version 330 core
+constexpr std::string_view kOverlayFragmentSource = R"(#version 330 core
 uniform sampler2D picture;
 in Overlay {
   vec2 texel;
@@ -71,7 +71,7 @@ constexpr float kBoldShiftDivisor = 28.0f;
 // Rectangles reach one pixel past their edges so the anti-aliased rim is not cut off.
 constexpr float kRimPixels = 1.0f;
 
-const void* ByteOffset(std::size_t bytes) {
+const void* OverlayByteOffset(std::size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
 }
 
@@ -82,7 +82,7 @@ GlOverlayPass::GlOverlayPass(GlTextureCache& textures, GlGlyphAtlasCache& atlase
     : textures(textures),
       atlases(atlases),
       defaultFont(std::move(defaultFont)),
-      program("Overlay", kVertexSource, kFragmentSource),
+      program("Overlay", kOverlayVertexSource, kOverlayFragmentSource),
       screenSizeLocation(program.UniformLocation("screenSize")) {
   static_assert(std::is_standard_layout_v<Vertex>);
   glBindVertexArray(vertexArray.Name());
@@ -100,7 +100,7 @@ GlOverlayPass::GlOverlayPass(GlTextureCache& textures, GlGlyphAtlasCache& atlase
   for (GLuint index = 0; index < attributes.size(); ++index) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, attributes[index].components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          ByteOffset(attributes[index].offset));
+                          OverlayByteOffset(attributes[index].offset));
   }
   glBindVertexArray(0);
 }

@@ -16,13 +16,12 @@
 namespace {
 
 using engine::AssetError;
-using engine::Image;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 
-Image Checkerboard(int width, int height) {
-  Image image{width, height,
-              std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4))};
+engine::Image Checkerboard(int width, int height) {
+  engine::Image image{width, height,
+                      std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4))};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const auto on = static_cast<std::uint8_t>((x + y) % 2 == 0 ? 255 : 0);
@@ -35,8 +34,8 @@ Image Checkerboard(int width, int height) {
 }
 
 TEST(Png, EncodedPicturesDecodeToTheSamePixels) {
-  const Image original = Checkerboard(7, 5);
-  const Image decoded = engine::DecodePng(engine::EncodePng(original), "board.png");
+  const engine::Image original = Checkerboard(7, 5);
+  const engine::Image decoded = engine::DecodePng(engine::EncodePng(original), "board.png");
   EXPECT_EQ(decoded.width, 7);
   EXPECT_EQ(decoded.height, 5);
   EXPECT_EQ(decoded.pixels, original.pixels);
@@ -109,8 +108,8 @@ TEST(Png, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
 }
 
 TEST(Png, WhatFollowsTheEndChunkIsIgnored) {
-  const Image original = Checkerboard(3, 2);
-  const Image decoded =
+  const engine::Image original = Checkerboard(3, 2);
+  const engine::Image decoded =
       engine::DecodePng(engine::EncodePng(original) + "trailing bytes", "board.png");
   EXPECT_EQ(decoded.pixels, original.pixels);
 }

@@ -96,7 +96,7 @@ Task<void> BlockAfterDelay(std::promise<void>& entered, std::shared_future<void>
   release.wait();
 }
 
-Task<void> Append(Task<int>& task, std::vector<int>& journal) {
+Task<void> AwaitAndAppend(Task<int>& task, std::vector<int>& journal) {
   journal.push_back(co_await task);
 }
 
@@ -357,7 +357,7 @@ TEST(AsyncRuntimeTest, CompletionAfterShutdownDropsTheMainThreadContinuation) {
   TaskCompletion<int> completion;
   Task<int> value = completion.GetTask();
   std::vector<int> journal;
-  Task<void> awaiting = Append(value, journal);
+  Task<void> awaiting = AwaitAndAppend(value, journal);
 
   headless.asyncRuntime.reset();
   OnAnotherThread([&] { completion.SetResult(3); });
@@ -407,7 +407,7 @@ TEST(WhenAnyTest, GivesTheFirstToCompleteAndTheOtherCanBeAwaitedAfter) {
   EXPECT_EQ(any.Result(), 1u);
   EXPECT_FALSE(slowTask.IsCompleted());
   std::vector<int> journal;
-  Task<void> later = Append(slowTask, journal);
+  Task<void> later = AwaitAndAppend(slowTask, journal);
   slow.SetResult(9);
   headless.RunFrames(1);
   EXPECT_EQ(journal, std::vector<int>{9});
@@ -437,7 +437,7 @@ TEST(WhenAnyTest, WaitedOnTasksCannotBeAwaitedElsewhereAndMayBeDropped) {
     any = engine::WhenAny(firstTask, secondTask);
   }
   std::vector<int> journal;
-  Task<void> elsewhere = Append(secondTask, journal);
+  Task<void> elsewhere = AwaitAndAppend(secondTask, journal);
   ASSERT_TRUE(elsewhere.IsCompleted());
   EXPECT_THAT([&] { elsewhere.Result(); },
               ThrowsMessage<std::logic_error>(StrEq("Task: it is awaited already")));

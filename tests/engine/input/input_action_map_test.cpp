@@ -30,7 +30,7 @@ using engine::PointerEvent;
 using engine::PointerKind;
 using engine::PointerPhase;
 
-PointerEvent Mouse(PointerPhase phase, glm::vec2 position) {
+PointerEvent MouseAt(PointerPhase phase, glm::vec2 position) {
   return {PointerKind::Mouse, phase, position, 0,
           phase == PointerPhase::Move ? MouseButton::None : MouseButton::Left};
 }
@@ -99,17 +99,17 @@ class InputActionMapTest : public testing::Test {
 using Journal = std::vector<std::string>;
 
 TEST_F(InputActionMapTest, ReportsNothingWhileDisabled) {
-  Frame({Mouse(PointerPhase::Down, {1, 1}), Mouse(PointerPhase::Move, {2, 2})});
+  Frame({MouseAt(PointerPhase::Down, {1, 1}), MouseAt(PointerPhase::Move, {2, 2})});
   EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(InputActionMapTest, APressStartsAndPerformsAtOnceAndCancelsOnRelease) {
   map.Enable();
-  Frame({Mouse(PointerPhase::Down, {5, 5})});
+  Frame({MouseAt(PointerPhase::Down, {5, 5})});
   EXPECT_EQ(journal, (Journal{"Press started", "Press performed"}));
   EXPECT_TRUE(map.FindAction("Press").IsPressed());
   Wait(30);
-  Frame({Mouse(PointerPhase::Up, {5, 5})});
+  Frame({MouseAt(PointerPhase::Up, {5, 5})});
   EXPECT_EQ(journal, (Journal{"Press started", "Press performed", "Press cancelled"}));
 }
 
@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InputActionMapTest, ValuesPerformOnMovesButNotOnThePressesThatPlaceThePointer) {
   map.Enable();
-  Frame({Mouse(PointerPhase::Down, {5, 5}), Mouse(PointerPhase::Move, {5, 5}),
-         Mouse(PointerPhase::Move, {7.5f, 5})});
+  Frame({MouseAt(PointerPhase::Down, {5, 5}), MouseAt(PointerPhase::Move, {5, 5}),
+         MouseAt(PointerPhase::Move, {7.5f, 5})});
   Frame({Finger(PointerPhase::Down, {100, 100}), Finger(PointerPhase::Move, {100, 120})});
   EXPECT_EQ(journal, (Journal{"Press started", "Press performed", "Move performed 7.5,5",
                               "Tap started", "Move performed 100,120"}));
@@ -176,17 +176,17 @@ TEST_F(InputActionMapTest, ValuesPerformOnMovesButNotOnThePressesThatPlaceThePoi
 }
 
 TEST_F(InputActionMapTest, APressFromBeforeEnablingOnlyCancelsWhenReleased) {
-  Frame({Mouse(PointerPhase::Down, {1, 1}), Finger(PointerPhase::Down, {2, 2})});
+  Frame({MouseAt(PointerPhase::Down, {1, 1}), Finger(PointerPhase::Down, {2, 2})});
   map.Enable();
-  Frame({Mouse(PointerPhase::Up, {1, 1}), Finger(PointerPhase::Up, {2, 2})});
+  Frame({MouseAt(PointerPhase::Up, {1, 1}), Finger(PointerPhase::Up, {2, 2})});
   EXPECT_EQ(journal, (Journal{"Press cancelled", "Tap cancelled"}));
 }
 
 TEST_F(InputActionMapTest, DisablingCancelsWhatIsInProgress) {
   map.Enable();
-  Frame({Mouse(PointerPhase::Down, {1, 1})});
+  Frame({MouseAt(PointerPhase::Down, {1, 1})});
   map.Disable();
-  Frame({Mouse(PointerPhase::Up, {1, 1})});
+  Frame({MouseAt(PointerPhase::Up, {1, 1})});
   EXPECT_EQ(journal, (Journal{"Press started", "Press performed", "Press cancelled"}));
 }
 
@@ -194,7 +194,7 @@ TEST_F(InputActionMapTest, TheBindingMaskLeavesOtherGroupsOut) {
   map.SetBindingMask("A");
   map.Enable();
   EXPECT_THROW(map.SetBindingMask(std::nullopt), std::logic_error);
-  Frame({Mouse(PointerPhase::Down, {1, 1}), Mouse(PointerPhase::Move, {3, 1}),
+  Frame({MouseAt(PointerPhase::Down, {1, 1}), MouseAt(PointerPhase::Move, {3, 1}),
          Finger(PointerPhase::Down, {2, 2}), Finger(PointerPhase::Up, {2, 2})});
   EXPECT_EQ(journal, (Journal{"Move performed 3,1", "Tap started", "Tap performed"}));
 }
@@ -210,7 +210,7 @@ TEST_F(InputActionMapTest, ACallbackThatThrowsIsLoggedAndTheOthersRun) {
   });
   late = press.OnPerformed([&](const InputActionContext&) { journal.push_back("late"); });
   map.Enable();
-  Frame({Mouse(PointerPhase::Down, {1, 1})});
+  Frame({MouseAt(PointerPhase::Down, {1, 1})});
   EXPECT_EQ(journal, (Journal{"Press started", "Press performed", "removes the last"}));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Input action Press failed: boom"));
 }
@@ -293,7 +293,7 @@ TEST(InputControlScheme, IsSupportedOnceEveryDeviceItNeedsHasBeenSeen) {
       .name = "Keyboard&mouse",
       .bindingGroup = "Keyboard&mouse",
       .requiredDevices = {engine::InputDeviceKind::Keyboard, engine::InputDeviceKind::Mouse}};
-  input.Push(Mouse(PointerPhase::Move, {1, 1}));
+  input.Push(MouseAt(PointerPhase::Move, {1, 1}));
   headless.RunFrames(1);
   EXPECT_FALSE(scheme.IsSupportedBy(input));
   input.Push(KeyEvent{Key::A, true});

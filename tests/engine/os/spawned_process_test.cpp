@@ -23,7 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Bounds every wait in this file, so a fault fails a test instead of hanging it.
-constexpr auto kPatience = 10s;
+constexpr auto kProcessPatience = 10s;
 constexpr int kKilled = 128 + SIGKILL;
 
 const std::vector<std::string> kSleeper = {"sleep", "30"};
@@ -39,7 +39,7 @@ class SpawnedProcessExitTest : public testing::TestWithParam<ExitCase> {};
 TEST_P(SpawnedProcessExitTest, ReportsTheExitCode) {
   engine::SpawnedProcess process = engine::SpawnedProcess::Start(GetParam().argv);
 
-  EXPECT_EQ(process.WaitFor(kPatience), GetParam().exitCode);
+  EXPECT_EQ(process.WaitFor(kProcessPatience), GetParam().exitCode);
   EXPECT_TRUE(process.HasExited());
   EXPECT_EQ(process.ExitCode(), GetParam().exitCode);
 }
@@ -65,7 +65,7 @@ TEST(SpawnedProcessTest, StillRunningHasNoExitCode) {
 
 TEST(SpawnedProcessTest, OnExitAfterTheExitRunsAtOnceOnTheCallingThread) {
   engine::SpawnedProcess process = engine::SpawnedProcess::Start({{"/bin/sh", "-c", "exit 4"}});
-  ASSERT_EQ(process.WaitFor(kPatience), 4);
+  ASSERT_EQ(process.WaitFor(kProcessPatience), 4);
 
   std::optional<int> seen;
   std::thread::id thread;
@@ -90,9 +90,9 @@ TEST(SpawnedProcessTest, OnExitBeforeTheExitRunsOnceOnTheReaper) {
   process.Kill();
 
   auto ran = thread.get_future();
-  ASSERT_EQ(ran.wait_for(kPatience), std::future_status::ready);
+  ASSERT_EQ(ran.wait_for(kProcessPatience), std::future_status::ready);
   EXPECT_NE(ran.get(), std::this_thread::get_id());
-  EXPECT_EQ(process.WaitFor(kPatience), kKilled);
+  EXPECT_EQ(process.WaitFor(kProcessPatience), kKilled);
   EXPECT_EQ(seen, std::vector<int>{kKilled});
 }
 
@@ -105,7 +105,7 @@ TEST(SpawnedProcessTest, ArgumentsReachTheChildUnchanged) {
 
   engine::SpawnedProcess process = engine::SpawnedProcess::Start(argv, options);
 
-  ASSERT_EQ(process.WaitFor(kPatience), 0);
+  ASSERT_EQ(process.WaitFor(kProcessPatience), 0);
   EXPECT_EQ(support::ReadTextFile(folder.At("out.txt")),
             "[two words; touch hacked][$(id)]['quoted' \"twice\"][][|&>]");
   EXPECT_FALSE(std::filesystem::exists(folder.At("hacked")));
@@ -122,7 +122,7 @@ TEST(SpawnedProcessTest, EnvironmentCanBeTrimmedAndSet) {
       {{"/bin/sh", "-c", "printf '%s:%s:%s' \"$TWINDLE_PROBE\" \"${HOME-none}\" \"$PATH\""}},
       options);
 
-  ASSERT_EQ(process.WaitFor(kPatience), 0);
+  ASSERT_EQ(process.WaitFor(kProcessPatience), 0);
   EXPECT_EQ(support::ReadTextFile(folder.At("out.txt")), "set:none:/usr/bin:/bin");
 }
 
@@ -133,7 +133,7 @@ TEST(SpawnedProcessTest, ChildGetsOnlyTheStandardDescriptors) {
   const std::string probe = "[ -e /proc/self/fd/" + std::to_string(pipeEnds[1]) + " ]";
 
   engine::SpawnedProcess process = engine::SpawnedProcess::Start({{"/bin/sh", "-c", probe}});
-  const std::optional<int> exitCode = process.WaitFor(kPatience);
+  const std::optional<int> exitCode = process.WaitFor(kProcessPatience);
   ::close(pipeEnds[0]);
   ::close(pipeEnds[1]);
 
@@ -149,7 +149,7 @@ TEST(SpawnedProcessTest, ChildGetsDefaultSignalHandling) {
 
   engine::SpawnedProcess process =
       engine::SpawnedProcess::Start({{"/bin/sh", "-c", "kill -USR1 $$"}});
-  const std::optional<int> exitCode = process.WaitFor(kPatience);
+  const std::optional<int> exitCode = process.WaitFor(kProcessPatience);
   ::sigaction(SIGUSR1, &previous, nullptr);
 
   EXPECT_EQ(exitCode, 128 + SIGUSR1);
@@ -217,7 +217,7 @@ TEST(SpawnedProcessTest, OnExitMayDestroyItsProcess) {
   process->Kill();
 
   auto exitCode = done.get_future();
-  ASSERT_EQ(exitCode.wait_for(kPatience), std::future_status::ready);
+  ASSERT_EQ(exitCode.wait_for(kProcessPatience), std::future_status::ready);
   EXPECT_EQ(exitCode.get(), kKilled);
   EXPECT_FALSE(process.has_value());
 }
@@ -230,7 +230,7 @@ TEST(SpawnedProcessTest, MovedProcessKeepsItsChild) {
   second.Kill();
 
   EXPECT_EQ(second.Pid(), pid);
-  EXPECT_EQ(second.WaitFor(kPatience), kKilled);
+  EXPECT_EQ(second.WaitFor(kProcessPatience), kKilled);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct AccumulationCase {
   long long dropped;
 };
 
-const AccumulationCase kCases[] = {
+const AccumulationCase kAccumulationCases[] = {
     {"OneStepPerSixtiethOfASecond", std::vector<double>(60, kStep), std::vector<int>(60, 1), 0},
     {"TwoAndAHalfFramesMakeTwoStepsAndTheHalfWaits", {2.5 * kStep, 0.5 * kStep}, {2, 1}, 0},
     {"ShortFramesAddUp", {0.4 * kStep, 0.4 * kStep, 0.4 * kStep}, {0, 0, 1}, 0},
@@ -47,7 +47,7 @@ TEST_P(FixedStepAccumulatorTest, RunsTheWholeStepsDueAndKeepsTheRemainder) {
   EXPECT_LT(accumulator.Pending(), kStep);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, FixedStepAccumulatorTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Frames, FixedStepAccumulatorTest, testing::ValuesIn(kAccumulationCases),
                          support::CaseName());
 
 }  // namespace

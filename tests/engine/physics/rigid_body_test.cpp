@@ -27,7 +27,7 @@ using engine::RigidBody;
 using support::BoxDef;
 using support::ExpectNear;
 
-constexpr float kStep = static_cast<float>(engine::FixedStepAccumulator::kStep);
+constexpr float kStepSeconds = static_cast<float>(engine::FixedStepAccumulator::kStep);
 
 bool IsFinite(const glm::vec3& value) {
   return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
@@ -57,11 +57,11 @@ struct ForceCase {
 const ForceCase kForceCases[] = {
     {"ImpulseDividesByTheMass", ForceMode::Impulse, {4, 0, -2}, {2, 0, -1}},
     {"VelocityChangeIgnoresTheMass", ForceMode::VelocityChange, {4, 0, -2}, {4, 0, -2}},
-    {"ForceActsOverOneStep", ForceMode::Force, {120, 0, 0}, {120 / 2.0f * kStep, 0, 0}},
+    {"ForceActsOverOneStep", ForceMode::Force, {120, 0, 0}, {120 / 2.0f * kStepSeconds, 0, 0}},
     {"AccelerationActsOverOneStepWhateverTheMass",
      ForceMode::Acceleration,
      {60, 0, 0},
-     {60 * kStep, 0, 0}},
+     {60 * kStepSeconds, 0, 0}},
 };
 
 class RigidBodyForceTest : public RigidBodyTest, public testing::WithParamInterface<ForceCase> {};

@@ -42,7 +42,7 @@ Routine RecordAfter(Wait wait, const engine::Engine& engine, Frames& frames) {
   frames.push_back(engine.GetTime().frameCount);
 }
 
-Routine Journal(std::vector<std::string>& journal, bool& frameGone) {
+Routine JournalRoutine(std::vector<std::string>& journal, bool& frameGone) {
   const SetOnExit guard(frameGone);
   journal.push_back("before");
   co_await NextFrame();
@@ -196,7 +196,7 @@ class RoutineRunnerTest : public testing::Test {
 };
 
 TEST_F(RoutineRunnerTest, RunsAtOnceUpToItsFirstWaitThenEnds) {
-  const RoutineHandle handle = runner.Start(Journal(journal, frameGone));
+  const RoutineHandle handle = runner.Start(JournalRoutine(journal, frameGone));
   EXPECT_EQ(journal, std::vector<std::string>{"before"});
   EXPECT_TRUE(runner.IsRunning(handle));
 
@@ -209,7 +209,7 @@ TEST_F(RoutineRunnerTest, RunsAtOnceUpToItsFirstWaitThenEnds) {
 }
 
 TEST_F(RoutineRunnerTest, StopDestroysTheFrameAndItNeverResumes) {
-  const RoutineHandle handle = runner.Start(Journal(journal, frameGone));
+  const RoutineHandle handle = runner.Start(JournalRoutine(journal, frameGone));
 
   runner.Stop(handle);
 
@@ -356,7 +356,7 @@ TEST(RoutineOwnerTest, RoutineEndsOnceItsOwnerIsGone) {
   const engine::Ref<engine::Object> goneRef(gone);
   world.Destroy(gone);
   headless.RunFrames(1);
-  const RoutineHandle late = world.Routines().Start(Journal(journal, lateGone), goneRef);
+  const RoutineHandle late = world.Routines().Start(JournalRoutine(journal, lateGone), goneRef);
   EXPECT_TRUE(journal.empty());
   EXPECT_FALSE(world.Routines().IsRunning(late));
 }
