@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 
 #include "core/app_root.h"
+#include "core/component_injection.h"
 #include "core/context_installers_holder.h"
 #include "core/routine_provider.h"
 #include "core/start_app.h"
@@ -74,11 +75,7 @@ void AppContext::Start() {
   const std::vector<IInjectable*> existing =
       setup.world.FindObjectsOfType<IInjectable>(engine::Inactive::Include);
   // Scene objects made from now on get their injection points filled before they wake.
-  setup.world.SetComponentCreatedHook([this](engine::Component& component) {
-    if (auto* injectable = dynamic_cast<IInjectable*>(&component)) {
-      injectionBinder.GetInjector().InjectObject(*injectable);
-    }
-  });
+  InjectCreatedComponents(setup.world, injectionBinder.GetInjector());
   for (IInjectable* injectable : existing)
     injectionBinder.GetInjector().InjectObject(*injectable);
   Launch();

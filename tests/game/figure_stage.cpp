@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/component_injection.h"
 #include "di/injectable.h"
 #include "engine/loop/engine.h"
 #include "engine/physics/box_collider.h"
@@ -72,10 +73,7 @@ FigureStage::FigureStage() : resources(files, support::GameAssetsFolder() / "Res
   injection.Bind<twindle::ScreenOutline>().ToSingleton();
   injection.Bind<twindle::FigureAnimation>().ToSingleton();
   injection.Bind<twindle::ILevelViewProvider>().To<twindle::LevelViewProvider>().ToSingleton();
-  world.SetComponentCreatedHook([this](engine::Component& component) {
-    if (auto* injectable = dynamic_cast<corvane::IInjectable*>(&component))
-      injection.GetInjector().InjectObject(*injectable);
-  });
+  corvane::InjectCreatedComponents(world, injection.GetInjector());
 
   // As the game scene frames the areas.
   engine::Object& camera = world.CreateObject("Main Camera");

@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include "core/app_environment.h"
+#include "core/component_injection.h"
 #include "di/injectable.h"
 #include "engine/loop/wall_clock.h"
 #include "engine/physics/physics_components.h"
@@ -102,10 +103,7 @@ GameStage::GameStage(std::uint64_t seed) : random(seed) {
                         .workers = headless.workers,
                         .files = files,
                         .dataFolder = folder.Path()});
-  world.SetComponentCreatedHook([this](engine::Component& component) {
-    if (auto* injectable = dynamic_cast<corvane::IInjectable*>(&component))
-      injection.GetInjector().InjectObject(*injectable);
-  });
+  corvane::InjectCreatedComponents(world, injection.GetInjector());
   engine::Object& eye = world.CreateObject("Main Camera");
   eye.GetTransform().SetPosition({0.0f, 25.6f, -17.9f});
   eye.GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(55.0f, 0.0f, 0.0f))));

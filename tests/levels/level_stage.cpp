@@ -4,6 +4,7 @@
 
 #include <fmt/core.h>
 
+#include "core/component_injection.h"
 #include "di/injectable.h"
 #include "engine/loop/wall_clock.h"
 #include "flow/flow_components.h"
@@ -26,10 +27,7 @@ LevelStage::LevelStage() {
   injection.Bind<corvane::ISaveablesRegistry>().To<corvane::SaveablesRegistry>().ToSingleton();
   injection.Bind<twindle::LevelBasedConfigs>().ToValue(configs);
   twindle::BindLevelServices(injection);
-  world.SetComponentCreatedHook([this](engine::Component& component) {
-    if (auto* injectable = dynamic_cast<corvane::IInjectable*>(&component))
-      injection.GetInjector().InjectObject(*injectable);
-  });
+  corvane::InjectCreatedComponents(world, injection.GetInjector());
 }
 
 LevelStage::~LevelStage() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "core/component_injection.h"
 #include "di/injector.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/template.h"
@@ -114,10 +115,7 @@ UiStage::UiStage() {
   corvane::UiInstaller installer;
   installer.ExecuteAfterBind(injection, commands);
   // As the application context does: scene objects are filled before they wake.
-  world.SetComponentCreatedHook([this](engine::Component& component) {
-    if (auto* injectable = dynamic_cast<corvane::IInjectable*>(&component))
-      injection.GetInjector().InjectObject(*injectable);
-  });
+  corvane::InjectCreatedComponents(world, injection.GetInjector());
 
   auto fullScreen = [](engine::Object& object) {
     auto& rect = object.AddComponent<engine::ui::RectTransform>();

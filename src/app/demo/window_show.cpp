@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/demo/demo_environment.h"
+#include "core/component_injection.h"
 #include "di/command_binder.h"
 #include "di/injectable.h"
 #include "di/injection_binder.h"
@@ -94,10 +95,7 @@ void WindowShow::Start() {
   corvane::UiInstaller installer;
   installer.ExecuteAfterBind(injection, context->commands);
   // As the application context does: the window is filled before it wakes.
-  GetWorld().SetComponentCreatedHook([&injection](engine::Component& component) {
-    if (auto* injectable = dynamic_cast<corvane::IInjectable*>(&component))
-      injection.GetInjector().InjectObject(*injectable);
-  });
+  corvane::InjectCreatedComponents(GetWorld(), injection.GetInjector());
   shown->open(*injection.GetInstance<corvane::UiBuilder>());
   engine::log::Info("Showing <color=green>{}</color>", shown->name);
 }
