@@ -9,7 +9,8 @@ namespace corvane {
 
 void InjectCreatedComponents(engine::World& world, Injector& injector) {
   world.SetComponentCreatedHook([&injector](engine::Component& component) {
-    if (auto* injectable = dynamic_cast<IInjectable*>(&component)) injector.InjectObject(*injectable);
+    if (auto* injectable = dynamic_cast<IInjectable*>(&component))
+      injector.InjectObject(*injectable);
   });
 }
 

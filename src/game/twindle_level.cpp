@@ -28,7 +28,7 @@ namespace twindle {
 
 namespace {
 
-constexpr float kRayLength = 100.0f;
+constexpr float kPlacementRayLength = 100.0f;
 
 void PlaceAt(Figure& half, const glm::vec3& point) {
   half.GetObject().GetTransform().SetPosition(point);
@@ -160,7 +160,8 @@ glm::vec3 TwindleLevel::GetWorldPosition(float viewportX, float viewportY) {
   glm::vec3 point(0.0f);
   if (engine::Camera* camera = Camera()) {
     const engine::Ray ray = camera->ViewportPointToRay({viewportX, viewportY, 0.0f});
-    const auto hit = engine::PhysicsWorld::Of(GetWorld()).Raycast(ray, kRayLength, layerMask);
+    const auto hit =
+        engine::PhysicsWorld::Of(GetWorld()).Raycast(ray, kPlacementRayLength, layerMask);
     if (hit) point = hit->point;
   }
   return point + glm::vec3(0.0f, 0.5f, 0.0f);

@@ -15,7 +15,7 @@ namespace twindle {
 
 namespace {
 
-constexpr float kRayLength = 100.0f;
+constexpr float kAimRayLength = 100.0f;
 
 bool IsOnScreen(const glm::vec3& point, const engine::Screen& screen) {
   return point.z > 0.0f && point.x >= 0.0f && point.y >= 0.0f &&
@@ -57,7 +57,7 @@ std::optional<glm::vec2> HalfTapPoint(const Figure& half, const engine::Camera& 
     const glm::vec3 point = camera.WorldToScreenPoint(cube);
     if (!IsOnScreen(point, screen)) continue;
     // Only where the half itself shows: another half or a loose cube in front takes the tap.
-    const auto hit = physics.Raycast(camera.ScreenPointToRay(point), kRayLength, figures);
+    const auto hit = physics.Raycast(camera.ScreenPointToRay(point), kAimRayLength, figures);
     if (!hit || !BelongsTo(hit->object.Get(), half.GetObject())) continue;
     return glm::vec2(point.x, point.y);
   }
