@@ -75,7 +75,14 @@ void Cube::ApplyForce(const glm::vec3& impulse) {
     trail->Clear();
     trail->SetEmitting(true);
   }
-  if (engine::TweenAnimation* fade = disappearAnimation.Get()) fade->PlayById("1");
+  engine::TweenAnimation* fade = disappearAnimation.Get();
+  if (fade == nullptr || !fade->PlayById("1")) return;
+  // Faded out, the cube stays in the level but leaves the simulation and the taps: lying unseen
+  // on the board it would still catch a tap meant for a half, and keep the physics busy.
+  engine::Tween playing = fade->Current();
+  playing.OnComplete([cube = engine::Ref<Cube>(this)] {
+    if (Cube* faded = cube.Get()) faded->GetObject().SetActive(false);
+  });
 }
 
 }  // namespace twindle

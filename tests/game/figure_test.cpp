@@ -1,5 +1,6 @@
 #include "game/figure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/template.h"
 #include "engine/tween/tween_animation.h"
@@ -133,6 +136,26 @@ TEST_F(FigureTest, AFailedLevelLeavesTheCubesOfABurstPairFlying) {
   for (const auto& cube : Left(burst).cubes) {
     EXPECT_FALSE(cube->rb->IsFrozen()) << cube->GetObject().Name();
     EXPECT_TRUE(IsFinite(cube->GetObject().GetTransform().Position()));
+  }
+}
+
+// Once faded a cube is gone for the player: it must not catch a tap meant for a half.
+TEST_F(FigureTest, AFadedCubeLeavesTheBoardAndTheTaps) {
+  Figure& half = Left(AddFigure("GatheredFigure_Apple", 0.0f));
+  RunFrames(1);
+  half.FallToPieces(Settings().forceToFallToPieces);
+  RunSeconds(0.3);
+  const engine::Object& cube = half.cubes[0]->GetObject();
+  EXPECT_TRUE(cube.IsActiveInHierarchy()) << "still fading";
+  RunSeconds(2.0);
+  const engine::LayerMask figures = engine::LayerMask::GetMask({"Figure"});
+  for (const auto& entry : half.cubes) {
+    engine::Object& faded = entry->GetObject();
+    EXPECT_FALSE(faded.IsActiveInHierarchy()) << faded.Name();
+    const auto found = engine::PhysicsWorld::Of(world).OverlapSphere(
+        faded.GetTransform().Position(), 0.1f, figures);
+    EXPECT_EQ(std::count(found.begin(), found.end(), engine::Ref<engine::Object>(faded)), 0)
+        << faded.Name();
   }
 }
 
