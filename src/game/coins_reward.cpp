@@ -31,13 +31,10 @@ void CoinsReward::Inject(corvane::Injector& injector) {
   screenOutline = injector.Get<ScreenOutline>();
   resources = injector.Get<engine::Resources>();
   binder = &injector.Binder();
-  binderLifetime = binder->LifetimeToken();
 }
 
 void CoinsReward::PostConstruct() {
-  if (binder == nullptr) return;
-  binder->Unbind<CoinsReward>();
-  binder->Bind<CoinsReward>().ToValue(*this);
+  if (binder != nullptr) selfBinding.Take(*binder, *this);
 }
 
 void CoinsReward::Awake() {
@@ -47,9 +44,7 @@ void CoinsReward::Awake() {
 
 void CoinsReward::OnDestroy() {
   rightConnection.Disconnect();
-  if (binder == nullptr || binderLifetime.expired()) return;
-  if (binder->HasBinding<CoinsReward>() && binder->GetInstance<CoinsReward>().get() == this)
-    binder->Unbind<CoinsReward>();
+  selfBinding.Release(*this);
 }
 
 glm::vec2 CoinsReward::UICenterPoint() {

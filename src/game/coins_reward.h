@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "di/injectable.h"
+#include "di/self_binding.h"
 #include "di/signal_connection.h"
 #include "engine/scene/component.h"
 #include "engine/scene/field_visitor.h"
@@ -54,7 +55,7 @@ class CoinsReward final : public engine::Component, public corvane::IInjectable 
   std::shared_ptr<ScreenOutline> screenOutline;
   std::shared_ptr<engine::Resources> resources;
   corvane::InjectionBinder* binder = nullptr;
-  std::weak_ptr<const void> binderLifetime;
+  corvane::SelfBinding<CoinsReward> selfBinding;
   corvane::SignalConnection rightConnection;
 };
 

@@ -27,19 +27,14 @@ void FPSCounter::Inject(corvane::Injector& injector) {
   if (!injector.Binder().HasBinding<FPSCounterSignal>()) return;
   signal = injector.Get<FPSCounterSignal>();
   binder = &injector.Binder();
-  binderLifetime = binder->LifetimeToken();
 }
 
 void FPSCounter::PostConstruct() {
-  if (binder == nullptr) return;
-  binder->Unbind<FPSCounter>();
-  binder->Bind<FPSCounter>().ToValue(*this);
+  if (binder != nullptr) selfBinding.Take(*binder, *this);
 }
 
 void FPSCounter::OnDestroy() {
-  if (binder == nullptr || binderLifetime.expired()) return;
-  if (binder->HasBinding<FPSCounter>() && binder->GetInstance<FPSCounter>().get() == this)
-    binder->Unbind<FPSCounter>();
+  selfBinding.Release(*this);
 }
 
 void FPSCounter::Update() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "di/injectable.h"
+#include "di/self_binding.h"
 #include "engine/scene/component.h"
 
 namespace corvane {
@@ -45,7 +46,7 @@ class FPSCounter final : public engine::Component, public corvane::IInjectable {
 
   std::shared_ptr<FPSCounterSignal> signal;
   corvane::InjectionBinder* binder = nullptr;
-  std::weak_ptr<const void> binderLifetime;
+  corvane::SelfBinding<FPSCounter> selfBinding;
   int framesCount = kFramesCount;
   std::vector<float> framesLenghtData = std::vector<float>(kFramesCount, 0.0f);
   int currentFrame = 0;

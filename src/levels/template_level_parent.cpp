@@ -11,12 +11,10 @@ namespace twindle {
 
 void TemplateLevelParent::Inject(corvane::Injector& injector) {
   binder = &injector.Binder();
-  binderLifetime = binder->LifetimeToken();
 }
 
 void TemplateLevelParent::PostConstruct() {
-  binder->Unbind<TemplateLevelParent>();
-  binder->Bind<TemplateLevelParent>().ToValue(*this);
+  selfBinding.Take(*binder, *this);
 }
 
 void TemplateLevelParent::SetLevel(const Level& level) {
@@ -27,10 +25,7 @@ void TemplateLevelParent::SetLevel(const Level& level) {
 }
 
 void TemplateLevelParent::OnDestroy() {
-  if (binderLifetime.expired()) return;
-  if (binder->HasBinding<TemplateLevelParent>() &&
-      binder->GetInstance<TemplateLevelParent>().get() == this)
-    binder->Unbind<TemplateLevelParent>();
+  selfBinding.Release(*this);
 }
 
 }  // namespace twindle

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "di/injectable.h"
+#include "di/self_binding.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "flow/template_area.h"
@@ -33,7 +34,7 @@ class TemplateLevelParent final : public engine::Component, public corvane::IInj
 
  private:
   corvane::InjectionBinder* binder = nullptr;
-  std::weak_ptr<const void> binderLifetime;
+  corvane::SelfBinding<TemplateLevelParent> selfBinding;
   engine::Ref<TemplateArea> area;
 };
 
