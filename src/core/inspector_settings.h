@@ -34,6 +34,11 @@ class InspectorSettings {
 
   // Null when the settings could not be loaded.
   [[nodiscard]] const std::shared_ptr<const T>& Data() const { return data; }
+  // The loaded settings, or T's own defaults when they could not be loaded (Prepare logged why).
+  [[nodiscard]] const T& Get() const {
+    static const T kUnloaded{};
+    return data ? *data : kUnloaded;
+  }
 
  protected:
   // After a successful load.

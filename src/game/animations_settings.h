@@ -47,13 +47,6 @@ struct AnimationsSettingsData {
   float disapearTime = 0.0f;
 };
 
-class AnimationsSettings final : public corvane::InspectorSettings<AnimationsSettingsData> {
- public:
-  // The built-in defaults when the asset could not be loaded (the holder has logged why).
-  [[nodiscard]] const AnimationsSettingsData& Get() const {
-    static const AnimationsSettingsData kUnloaded;
-    return Data() ? *Data() : kUnloaded;
-  }
-};
+class AnimationsSettings final : public corvane::InspectorSettings<AnimationsSettingsData> {};
 
 }  // namespace twindle

@@ -30,13 +30,6 @@ struct AreaSettingsData {
   int mergeReward = 0;
 };
 
-class AreaSettings final : public corvane::InspectorSettings<AreaSettingsData> {
- public:
-  // All zeros when the asset could not be loaded (the holder has logged why).
-  [[nodiscard]] const AreaSettingsData& Get() const {
-    static const AreaSettingsData kUnloaded;
-    return Data() ? *Data() : kUnloaded;
-  }
-};
+class AreaSettings final : public corvane::InspectorSettings<AreaSettingsData> {};
 
 }  // namespace twindle
